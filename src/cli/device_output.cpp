@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli/text_table.h"
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 #include "store/display_values.h"
 #include "support/language.h"
 #include "support/text_convert.h"

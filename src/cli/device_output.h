@@ -9,7 +9,7 @@
 
 #include "adapter/local_adapter_api.h"
 #include "cli/cli_options.h"
-#include "link/config_info.h"
+#include "protocol/config_info.h"
 
 struct CliDeviceRow
 {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "link/address_text.h"
-#include "link/device_reports.h"
-#include "store/display_values.h"
+#include "protocol/address_text.h"
+#include "protocol/device_reports.h"
+#include "protocol/device_status.h"
 #include "support/log.h"
 #include "support/operate_character.h"
 

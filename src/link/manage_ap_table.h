@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "link/config_info.h"
-#include "link/packet_head.h"
-#include "link/wire_types.h"
+#include "protocol/config_info.h"
+#include "protocol/packet_head.h"
+#include "protocol/wire_types.h"
 
 constexpr uint8_t kManageApPending = 1;
 constexpr uint8_t kManageApConfigured = 2;

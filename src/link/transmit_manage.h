@@ -21,7 +21,7 @@
 #include "link/packet_queue.h"
 #include "link/packet_sender.h"
 #include "link/retransmission_list.h"
-#include "link/unique_fd.h"
+#include "support/unique_fd.h"
 
 class CSqlManagement;
 

@@ -2,13 +2,13 @@
 // that pages call. Store calls are made with no engine lock held.
 #include <cstring>
 
-#include "link/address_text.h"
-#include "link/config_info.h"
-#include "link/device_reports.h"
-#include "link/message_types.h"
-#include "link/survey_info.h"
 #include "link/transmit_manage.h"
-#include "store/display_values.h"
+#include "protocol/address_text.h"
+#include "protocol/config_info.h"
+#include "protocol/device_reports.h"
+#include "protocol/device_status.h"
+#include "protocol/message_types.h"
+#include "protocol/survey_info.h"
 #include "store/sql_management.h"
 #include "support/log.h"
 #include "support/operate_character.h"

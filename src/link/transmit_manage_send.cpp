@@ -1,7 +1,7 @@
 // The engine's sending side: discover broadcasts, requests to one device, retransmission, adapters.
 #include "link/broadcast_targets.h"
-#include "link/message_types.h"
 #include "link/transmit_manage.h"
+#include "protocol/message_types.h"
 #include "support/log.h"
 
 bool AcTransmitManage::SendPacket(const ap_send_route& route, const void* payload, size_t length, uint16_t msgType,

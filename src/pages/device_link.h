@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/config_info.h"
+#include "protocol/config_info.h"
 
 class IDeviceLink
 {

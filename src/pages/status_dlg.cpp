@@ -7,13 +7,13 @@
 #include <QTimer>
 
 #include "app/application_app.h"
-#include "link/address_text.h"
-#include "link/message_types.h"
 #include "pages/device_link.h"
 #include "pages/page_host.h"
+#include "protocol/address_text.h"
+#include "protocol/message_types.h"
+#include "requests/validation_checks.h"
 #include "store/display_values.h"
 #include "support/operate_character.h"
-#include "support/validation_checks.h"
 #include "support/validation_rules.h"
 #include "ui/edit_field.h"
 #include "ui/grid_view.h"

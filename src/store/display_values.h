@@ -2,28 +2,17 @@
 // LookupText at the moment of the call, so a list drawn again after a language change shows the new one.
 //
 // The address conversions of the display tables (IpTextToBytes, IpTextToNumber, MacTextToBytes and
-// the byte-to-text direction) live in link/address_text.h, included here.
+// the byte-to-text direction) live in protocol/address_text.h, and the status codes in
+// protocol/device_status.h, both included here.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "link/address_text.h"
-#include "store/model_table.h"
-
-// Status codes (ap_status), the status of a device row.
-constexpr int kStatusOffline = 0;
-constexpr int kStatusOnline = 1;
-constexpr int kStatusBridgeSuccess = 2;
-constexpr int kStatusBridgeFail = 3;
-constexpr int kStatusRestarting = 4;
-constexpr int kStatusResetting = 5;
-constexpr int kStatusUpgradeWait = 6;
-constexpr int kStatusUpgrading = 7;
-constexpr int kStatusUpgradeSuccess = 8;
-constexpr int kStatusUpgradeFail = 9;
-constexpr int kStatusPending = 10; // the status page's pending rows only; has no text
+#include "protocol/address_text.h"
+#include "protocol/device_status.h"
+#include "protocol/model_table.h"
 
 // "Outline", "Online", ... "Upgrade fail" for 0 to 9, translated; empty for any other code.
 std::string StatusText(int status);

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "link/config_info.h"
-#include "link/survey_info.h"
+#include "protocol/config_info.h"
+#include "protocol/survey_info.h"
 #include "store/sqlite_database.h"
 #include "store/sqlite_statement.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <variant>
 
-#include "link/config_info.h"
-#include "link/survey_info.h"
+#include "protocol/config_info.h"
+#include "protocol/survey_info.h"
 #include "store/store_schema.h"
 
 class CSqliteStatement;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 
 void CFakeDeviceLink::Record(const std::string& call)
 {

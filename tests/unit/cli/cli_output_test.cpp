@@ -9,7 +9,7 @@
 #include "cli/cli_options.h"
 #include "cli/device_output.h"
 #include "cli/text_table.h"
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 #include "store/display_values.h"
 
 namespace

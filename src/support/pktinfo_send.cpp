@@ -1,4 +1,4 @@
-#include "link/pktinfo_send.h"
+#include "support/pktinfo_send.h"
 
 #include <cstring>
 #include <sys/socket.h>

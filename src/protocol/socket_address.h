@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 
 // ip:port from the address's four bytes.
 sockaddr_in SocketAddress(const Ipv4Bytes& ip, uint16_t port);

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "link/message_types.h"
-#include "link/wire_types.h"
+#include "protocol/message_types.h"
+#include "protocol/wire_types.h"
 
 // The 16 bytes in front of every payload, in both directions.
 struct ap_packet_head

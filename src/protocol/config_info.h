@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "link/packet_head.h"
-#include "link/wire_types.h"
+#include "protocol/packet_head.h"
+#include "protocol/wire_types.h"
 
 // The payload of a configuration report (message type 2). Members named unread_<offset> are bytes the
 // tool ignores when the record arrives; a request that reuses a block may give them a meaning.

@@ -1,4 +1,4 @@
-#include "link/survey_info.h"
+#include "protocol/survey_info.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-// The device protocol in one include: what each header of link/ holds.
+// The device protocol in one include: what each header of protocol/ holds.
 //
 //   message_types.h   sizes, ports, addresses, message type numbers, the receiving channels
 //   wire_types.h      little-endian numbers and text fields that records are made of
@@ -12,10 +12,10 @@
 // header claims.
 #pragma once
 
-#include "link/address_text.h"
-#include "link/config_info.h"
-#include "link/device_reports.h"
-#include "link/message_types.h"
-#include "link/packet_head.h"
-#include "link/survey_info.h"
-#include "link/wire_types.h"
+#include "protocol/address_text.h"
+#include "protocol/config_info.h"
+#include "protocol/device_reports.h"
+#include "protocol/message_types.h"
+#include "protocol/packet_head.h"
+#include "protocol/survey_info.h"
+#include "protocol/wire_types.h"

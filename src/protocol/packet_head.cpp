@@ -1,9 +1,9 @@
-#include "link/packet_head.h"
+#include "protocol/packet_head.h"
 
 #include <arpa/inet.h>
 #include <cstring>
 
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "support/validation_checks.h"
+#include "requests/validation_checks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "link/socket_address.h"
+#include "protocol/socket_address.h"
 
 #include <arpa/inet.h>
 #include <cstring>

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "link/address_text.h"
-#include "link/config_info.h"
-#include "link/device_reports.h"
-#include "link/socket_address.h"
-#include "link/survey_info.h"
+#include "protocol/address_text.h"
+#include "protocol/config_info.h"
+#include "protocol/device_reports.h"
+#include "protocol/socket_address.h"
+#include "protocol/survey_info.h"
 
 namespace
 {

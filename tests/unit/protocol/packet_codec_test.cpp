@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "link/address_text.h"
-#include "link/packet_head.h"
-#include "link/socket_address.h"
+#include "protocol/address_text.h"
+#include "protocol/packet_head.h"
+#include "protocol/socket_address.h"
 
 namespace
 {

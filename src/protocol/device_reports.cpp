@@ -1,4 +1,4 @@
-#include "link/device_reports.h"
+#include "protocol/device_reports.h"
 
 ap_discover_info ReadDiscoverInfo(const ap_packet_info& packet)
 {

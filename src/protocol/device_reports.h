@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "link/packet_head.h"
-#include "link/wire_types.h"
+#include "protocol/packet_head.h"
+#include "protocol/wire_types.h"
 
 // Payload of a discover report, to kDiscoverReportPort. The device's model code is in the header.
 struct ap_discover_info

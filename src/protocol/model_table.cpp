@@ -1,4 +1,4 @@
-#include "store/model_table.h"
+#include "protocol/model_table.h"
 
 #include <algorithm>
 
@@ -15,10 +15,23 @@ constexpr std::array<ModelEntry, 40> kModels = {{
     {275, "KV-A5190"}, {276, "KV-A5200"}, {277, "KV-A5210"}, {278, "KV-A5220"},
 }};
 
-constexpr std::array<int, 2> kTransparentBridgeExceptions = {4, 261};
+constexpr int kTransparentBridgeExceptions[] = {4, 261};
 
-constexpr std::array<int, 19> kTdmaCapable = {6,   8,   9,   10,  11,  14,  15,  18,  265, 266,
-                                              267, 268, 269, 270, 272, 273, 274, 277, 278};
+constexpr int kTdmaCapable[] = {6, 8, 9, 10, 11, 14, 15, 18, 265, 266, 267, 268, 269, 270, 272, 273, 274, 277, 278};
+
+constexpr int kRestrictedNameSet[] = {4, 17, 261, 276};
+
+constexpr int kDfsTypes[] = {14, 15, 18, 272, 273, 274, 277, 278};
+
+constexpr int kVlanExtensionTypes[] = {10, 11, 14, 15, 18, 268, 269, 270, 272, 273, 274, 277, 278};
+
+constexpr int kFewerSecurityModesTypes[] = {12, 13, 271};
+
+template <size_t N>
+bool Contains(const int (&set)[N], int modelCode)
+{
+    return std::find(std::begin(set), std::end(set), modelCode) != std::end(set);
+}
 
 constexpr bool LabelsAreUniqueAndShort()
 {
@@ -43,11 +56,30 @@ const std::array<ModelEntry, 40>& ModelTable()
 
 bool IsTransparentBridgeException(int modelCode)
 {
-    return std::find(kTransparentBridgeExceptions.begin(), kTransparentBridgeExceptions.end(), modelCode) !=
-           kTransparentBridgeExceptions.end();
+    return Contains(kTransparentBridgeExceptions, modelCode);
 }
 
 bool IsTdmaCapable(int modelCode)
 {
-    return std::find(kTdmaCapable.begin(), kTdmaCapable.end(), modelCode) != kTdmaCapable.end();
+    return Contains(kTdmaCapable, modelCode);
+}
+
+bool UsesRestrictedNameSet(int modelCode)
+{
+    return Contains(kRestrictedNameSet, modelCode);
+}
+
+bool IsDfsType(int modelCode)
+{
+    return Contains(kDfsTypes, modelCode);
+}
+
+bool IsVlanExtensionType(int modelCode)
+{
+    return Contains(kVlanExtensionTypes, modelCode);
+}
+
+bool HasFewerSecurityModes(int modelCode)
+{
+    return Contains(kFewerSecurityModesTypes, modelCode);
 }

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "link/packet_head.h"
-#include "link/wire_types.h"
+#include "protocol/packet_head.h"
+#include "protocol/wire_types.h"
 
 constexpr size_t kSurveyMaxEntries = 32;
 

@@ -1,4 +1,4 @@
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 
 #include <cstdio>
 

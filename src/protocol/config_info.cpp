@@ -1,4 +1,4 @@
-#include "link/config_info.h"
+#include "protocol/config_info.h"
 
 #include <algorithm>
 #include <cstring>

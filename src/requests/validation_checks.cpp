@@ -1,5 +1,6 @@
-#include "support/validation_checks.h"
+#include "requests/validation_checks.h"
 
+#include "protocol/model_table.h"
 #include "support/language.h"
 #include "support/validation_rules.h"
 
