@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "protocol/address_text.h"
+#include "protocol/config_info.h"
 #include "protocol/device_status.h"
 #include "protocol/model_table.h"
 
@@ -43,3 +44,27 @@ std::string TdmaText(int modelCode, int flag);
 
 // "h:m:s" below one day, "d h:m:s" from one day on; no zero padding (3725 gives "1:2:5").
 std::string UpTimeText(uint32_t seconds);
+
+// The texts of one device row as every device list and the command line show them, in the locale's
+// codeset. A device known only from a short discover report has nothing beyond its model, address,
+// MAC and version: its other texts are empty. A pending device has no status code: its status reads
+// "Pending", and its security is not known.
+struct device_display_texts
+{
+    std::string name;
+    std::string model;
+    std::string ip;
+    std::string mac;
+    std::string work_mode;
+    std::string ssid;
+    std::string channel;
+    std::string security;
+    std::string power;
+    std::string version;
+    std::string bridge;
+    std::string tdma;
+    std::string up_time;
+    std::string status;
+};
+
+device_display_texts DeviceDisplayTexts(const ap_info_stu& record);
