@@ -7,13 +7,13 @@
 #include <QTimer>
 
 #include "app/application_app.h"
-#include "pages/device_link.h"
+#include "app/device_link.h"
 #include "pages/page_host.h"
 #include "protocol/address_text.h"
 #include "protocol/message_types.h"
+#include "requests/ip_settings.h"
 #include "requests/validation_checks.h"
 #include "store/display_values.h"
-#include "support/operate_character.h"
 #include "support/validation_rules.h"
 #include "ui/edit_field.h"
 #include "ui/grid_view.h"
@@ -283,8 +283,7 @@ void CStatusDlg::StartRenameSender(const RenameTarget& target)
         {
             if (stop.stop_requested())
                 return;
-            ap_text_field<32> block;
-            block.Assign(LocalTextToDevice(name));
+            const ap_text_field<32> block = DeviceNameRequest(name);
             link.SendPacketMutilcast(ip, kMsgDeviceName, &block, sizeof(block), mac, true);
         });
 }

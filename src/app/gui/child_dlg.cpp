@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/application_app.h"
-#include "pages/device_link.h"
+#include "app/device_link.h"
 #include "pages/install_help_dlg.h"
 #include "pages/page_dlg.h"
 #include "pages/placeholder_page_dlg.h"

@@ -44,6 +44,19 @@ bool CFakeDeviceLink::SendPacketMutilcast(const std::string& ip, uint16_t msgTyp
     return true;
 }
 
+void CFakeDeviceLink::UpdateManageApIp(const std::string& mac, const std::string& ip, const std::string& newIp)
+{
+    std::lock_guard guard(m_lock);
+    m_ipUpdates.push_back({mac, ip, newIp});
+    m_calls.push_back("UpdateManageApIp");
+}
+
+std::vector<std::array<std::string, 3>> CFakeDeviceLink::IpUpdates() const
+{
+    std::lock_guard guard(m_lock);
+    return m_ipUpdates;
+}
+
 void CFakeDeviceLink::SetPending(std::vector<ap_info_stu> rows)
 {
     std::lock_guard guard(m_lock);
@@ -85,6 +98,7 @@ void CFakeDeviceLink::ClearRecords()
     std::lock_guard guard(m_lock);
     m_calls.clear();
     m_sent.clear();
+    m_ipUpdates.clear();
     m_lastMaximum = -1;
     m_lastFilter.reset();
     m_entered = 0;

@@ -1,4 +1,4 @@
-#include "pages/transmit_manage_link.h"
+#include "app/transmit_manage_link.h"
 
 #include "link/transmit_manage.h"
 
@@ -37,6 +37,11 @@ bool CTransmitManageLink::SendPacketMutilcast(const std::string& ip, uint16_t ms
                                               size_t length, const std::string& mac, bool retransmit)
 {
     return AcTransmitManage::GetInstance().SendPacketMutilcast(ip, msgType, payload, length, mac, retransmit);
+}
+
+void CTransmitManageLink::UpdateManageApIp(const std::string& mac, const std::string& ip, const std::string& newIp)
+{
+    AcTransmitManage::GetInstance().UpdateManageApIp(mac, ip, newIp);
 }
 
 IDeviceLink& ProgramDeviceLink()

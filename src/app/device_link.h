@@ -1,5 +1,5 @@
-// What the pages ask of the device link, and nothing more: the search steps, the pending devices
-// and one request to one device. The program's pages talk to the engine through it; tests hand the
+// What the front ends ask of the device link, and nothing more: the search steps, the pending devices
+// and the requests. The pages and the command line talk to the engine through it; tests hand the
 // pages a capturing one.
 #pragma once
 
@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "protocol/config_info.h"
+#include "requests/request_link.h"
 
-class IDeviceLink
+class IDeviceLink : public IRequestLink
 {
 public:
-    virtual ~IDeviceLink() = default;
-
     // The steps that open a device search, in the order the search calls them.
     virtual void RefreshCaptureDevices() = 0;
     virtual void ReleasePendingManageAp() = 0;
@@ -28,12 +27,7 @@ public:
     // configuration yet: at most maximum of those that match the filter (all without one).
     virtual void GetPendingApList(std::vector<ap_info_stu>& rows, int maximum,
                                   std::optional<std::string_view> filter) = 0;
-
-    // One request to the device at ip (retransmitted until answered when retransmit is set). Any
-    // thread may call it; the pages ignore the result.
-    virtual bool SendPacketMutilcast(const std::string& ip, uint16_t msgType, const void* payload, size_t length,
-                                     const std::string& mac, bool retransmit) = 0;
 };
 
-// The process-wide device link of the program's pages.
+// The process-wide device link: every call goes to the process-wide engine.
 IDeviceLink& ProgramDeviceLink();
