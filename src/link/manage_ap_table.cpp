@@ -177,6 +177,15 @@ void CManageApTable::UpdateManageApIp(const std::string& mac, const std::string&
         }
 }
 
+std::optional<std::string> CManageApTable::ExpectedIp(const std::string& mac) const
+{
+    std::lock_guard guard(m_lock);
+    for (const manage_ap_info& record : m_records)
+        if (record.mac == mac)
+            return record.pending_ip.empty() ? record.ip : record.pending_ip;
+    return std::nullopt;
+}
+
 std::vector<manage_ap_info> CManageApTable::CheckHeartbeat()
 {
     std::vector<manage_ap_info> removed;

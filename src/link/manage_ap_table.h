@@ -58,6 +58,9 @@ public:
     // The device's answer to the IP request: the record at ip moves to its expected address.
     void UpdateManageApIp(const std::string& mac, const std::string& ip);
 
+    // Where the MAC's device is to be found: its new address while a move is unconfirmed, else its
+    // address; nothing without a record.
+    std::optional<std::string> ExpectedIp(const std::string& mac) const;
     // One heartbeat check: configured countdowns go down, records at 0 are removed and returned.
     std::vector<manage_ap_info> CheckHeartbeat();
 

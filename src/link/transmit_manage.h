@@ -99,6 +99,8 @@ private:
     void AddManageApRetransmission(const std::string& ip, const void* payload, uint16_t msgType, size_t length,
                                    const std::string& mac);
     void DeleteManageApRetransmission(const std::string& ip, uint16_t msgType, const std::string& mac);
+    // The device at ip answered a settings request with success: ask it for its configuration.
+    void QueryChangedConfig(const std::string& ip, uint16_t answeredType, const std::string& mac);
 
     // Keeps the failing step's line, with the reason, as the last Init failure; false.
     bool InitFailed(const std::string& line, const std::string& reason = {});

@@ -86,6 +86,14 @@ void AcTransmitManage::ManageConfigPacket(const ap_packet_info& packet)
     case kMsgIpSet:
         m_manageAps.UpdateManageApIp(mac, ip);
         LOG_INFO("msg_type:%d, ip:%s, mac:%s--update manage ap", int{kMsgIpSet}, ip.c_str(), mac.c_str());
+        QueryChangedConfig(m_manageAps.ExpectedIp(mac).value_or(ip), msgType, mac);
+        return;
+    case kMsgWirelessSet:
+    case kMsgRebootSchedule:
+    case kMsgDeviceName:
+    case kMsgTransparentBridge:
+    case kMsgTdma:
+        QueryChangedConfig(ip, msgType, mac);
         return;
     case kMsgSearchAp:
     {
@@ -106,9 +114,15 @@ void AcTransmitManage::ManageConfigPacket(const ap_packet_info& packet)
         return;
     }
     case kMsgReboot:
-    case kMsgVlan:
         if (result == 0)
             setStatus(kStatusRestarting);
+        return;
+    case kMsgVlan:
+        if (result == 0)
+        {
+            setStatus(kStatusRestarting);
+            QueryChangedConfig(ip, msgType, mac);
+        }
         return;
     case kMsgRestore:
         if (result == 0)
@@ -124,6 +138,13 @@ void AcTransmitManage::ManageConfigPacket(const ap_packet_info& packet)
     default:
         return;
     }
+}
+
+void AcTransmitManage::QueryChangedConfig(const std::string& ip, uint16_t answeredType, const std::string& mac)
+{
+    // A device need not report a change on its own: the list shows the change once it has reported.
+    LOG_INFO("msg_type:%d, ip:%s, mac:%s--query changed configuration", int{answeredType}, ip.c_str(), mac.c_str());
+    SendPacketMutilcast(ip, kMsgConfigQuery, nullptr, 0, mac, true);
 }
 
 void AcTransmitManage::CheckManageApHeartbeat()

@@ -180,7 +180,11 @@ TEST_F(EngineTest, IpChangeMovesTheRecordWhenTheDeviceAnswers)
     EXPECT_NE(log.find("msg_type:3, ip:10.77.1.1, mac:00:1a:2b:3c:4d:01--update manage ap"), std::string::npos) << log;
     EXPECT_EQ(Managed(kDeviceA)->ip, "10.77.1.20");
     EXPECT_EQ(Managed(kDeviceA)->pending_ip, "");
-    EXPECT_TRUE(m_engine->RetransmissionEntries().empty());
+    // The answered request is done; the device is asked for its configuration at its new address.
+    const std::vector<retransmission_info> waiting = m_engine->RetransmissionEntries();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].msg_type, kMsgConfigQuery);
+    EXPECT_EQ(waiting[0].ip, "10.77.1.20");
 
     // A later reply finds no change to make.
     m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgIpSet, {}, "10.77.1.20"));
@@ -226,6 +230,41 @@ TEST_F(EngineTest, ResultRepliesSetTheStoredStatus)
     m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgUpgradeReport, {0}));
     m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgUpgradeStart));
     EXPECT_EQ(StoredStatus(kDeviceA), 7);
+}
+
+TEST_F(EngineTest, SettingsAnsweredWithSuccessAreFollowedByAConfigurationQuery)
+{
+    struct Case
+    {
+        uint16_t msgType;
+        std::vector<uint8_t> payload;
+        bool queried;
+    };
+    const Case cases[] = {
+        {kMsgDeviceName, {}, true},  {kMsgWirelessSet, {}, true},   {kMsgRebootSchedule, {}, true},
+        {kMsgVlan, {0}, true},       {kMsgVlan, {1}, false},        {kMsgTransparentBridge, {}, true},
+        {kMsgTdma, {}, true},        {kMsgReboot, {0}, false},      {kMsgRestore, {0}, false},
+        {kMsgBridgeSet, {0}, false}, {kMsgUpgradeStart, {}, false},
+    };
+    Configure(kDeviceA);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.msgType);
+        m_engine->ManageConfigPacket(kDeviceA.Reply(c.msgType, c.payload));
+        const std::vector<SentDatagram> sent = TakeSent();
+        if (!c.queried)
+        {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].bytes, ToolDatagram(kMsgConfigQuery, kDeviceA.mac));
+        EXPECT_EQ(sent[0].route.dest_ip, "239.255.255.250");
+        // Retransmitted until the report comes, which ends it.
+        ASSERT_EQ(m_engine->RetransmissionEntries().size(), 1u);
+        m_engine->ManageConfigPacket(kDeviceA.ConfigReport());
+        EXPECT_TRUE(m_engine->RetransmissionEntries().empty());
+    }
 }
 
 TEST_F(EngineTest, SurveyIsCompleteOnlyOnceItsLastDatagramIsStored)
@@ -330,15 +369,15 @@ TEST_F(EngineTest, AnsweredRequestIsNotSentAgain)
 TEST_F(EngineTest, TwoIdenticalRequestsAreTwoEntriesAndOneAnswerEndsOne)
 {
     for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(m_engine->SendPacketMutilcast(kDeviceA.ip, kMsgVlan, nullptr, 0, kDeviceA.MacText(), true));
+        ASSERT_TRUE(m_engine->SendPacketMutilcast(kDeviceA.ip, kMsgUpgradeRequest, nullptr, 0, kDeviceA.MacText(), true));
     EXPECT_EQ(m_engine->RetransmissionEntries().size(), 2u);
-    m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgVlan, {0}));
+    m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgUpgradeRequest));
     EXPECT_EQ(m_engine->RetransmissionEntries().size(), 1u);
     TakeSent();
     m_engine->CheckManageApRetransmission();
     EXPECT_EQ(TakeSent().size(), 1u);
     // An answer from another device, or of another type, ends nothing.
-    m_engine->ManageConfigPacket(kDeviceB.Reply(kMsgVlan, {0}, kDeviceA.ip));
+    m_engine->ManageConfigPacket(kDeviceB.Reply(kMsgUpgradeRequest, {}, kDeviceA.ip));
     m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgReboot, {0}));
     EXPECT_EQ(m_engine->RetransmissionEntries().size(), 1u);
 }
