@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <span>
 #include <string>
@@ -15,6 +16,15 @@ struct retransmission_info
     uint16_t msg_type;
     std::vector<uint8_t> payload;
     std::string mac; // the device's
+};
+
+// What became of the last request of one type to one device.
+enum class RequestOutcome
+{
+    Unknown,  // none sent, or sent without retransmission
+    Waiting,  // still being retransmitted
+    Answered, // the device answered it
+    GivenUp,  // every retransmission went unanswered
 };
 
 class CRetransmissionList
@@ -33,7 +43,12 @@ public:
 
     std::vector<retransmission_info> Entries() const;
 
+    // The last registered request of this type to this device.
+    RequestOutcome Outcome(const std::string& mac, uint16_t msgType) const;
+
 private:
     mutable std::mutex m_lock;
     std::vector<retransmission_info> m_entries;
+    // Ended requests by device and type; a new request of the pair clears its outcome.
+    std::map<std::pair<std::string, uint16_t>, RequestOutcome> m_ended;
 };

@@ -92,6 +92,11 @@ public:
     std::vector<manage_ap_info> ManagedDevices() const { return m_manageAps.Snapshot(); }
     std::vector<retransmission_info> RetransmissionEntries() const { return m_retransmissions.Entries(); }
     std::vector<local_ip_info> LocalIpList() const { return m_localIps.Entries(); }
+    // What became of the last retransmitted request of this type to this device.
+    RequestOutcome GetRequestOutcome(const std::string& mac, uint16_t msgType) const
+    {
+        return m_retransmissions.Outcome(mac, msgType);
+    }
 
 private:
     bool SendPacket(const ap_send_route& route, const void* payload, size_t length, uint16_t msgType, bool addressed,

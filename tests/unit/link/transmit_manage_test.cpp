@@ -336,7 +336,9 @@ TEST_F(EngineTest, ConfiguredDeviceExpiresOnTheFourthCheckAndPendingOnesNever)
 TEST_F(EngineTest, UnansweredRequestIsSentThreeTimesMoreThenGivenUp)
 {
     const uint8_t payload[4] = {1, 2, 3, 4};
+    EXPECT_EQ(m_engine->GetRequestOutcome(kDeviceA.MacText(), kMsgRebootSchedule), RequestOutcome::Unknown);
     ASSERT_TRUE(m_engine->SendPacketMutilcast(kDeviceA.ip, kMsgRebootSchedule, payload, 4, kDeviceA.MacText(), true));
+    EXPECT_EQ(m_engine->GetRequestOutcome(kDeviceA.MacText(), kMsgRebootSchedule), RequestOutcome::Waiting);
     const std::vector<uint8_t> expected = ToolDatagram(kMsgRebootSchedule, kDeviceA.mac, {1, 2, 3, 4});
     EXPECT_EQ(TakeSent().at(0).bytes, expected);
     NewLog();
@@ -353,6 +355,14 @@ TEST_F(EngineTest, UnansweredRequestIsSentThreeTimesMoreThenGivenUp)
     const std::string log = NewLog();
     EXPECT_NE(log.find("Retransmission times exceeded:ip:10.77.1.1, mac:00:1a:2b:3c:4d:01"), std::string::npos) << log;
     EXPECT_TRUE(m_engine->RetransmissionEntries().empty());
+    EXPECT_EQ(m_engine->GetRequestOutcome(kDeviceA.MacText(), kMsgRebootSchedule), RequestOutcome::GivenUp);
+    // A late answer changes nothing; a new request starts a new outcome, which its answer ends.
+    m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgRebootSchedule));
+    EXPECT_EQ(m_engine->GetRequestOutcome(kDeviceA.MacText(), kMsgRebootSchedule), RequestOutcome::GivenUp);
+    ASSERT_TRUE(m_engine->SendPacketMutilcast(kDeviceA.ip, kMsgRebootSchedule, payload, 4, kDeviceA.MacText(), true));
+    m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgRebootSchedule));
+    EXPECT_EQ(m_engine->GetRequestOutcome(kDeviceA.MacText(), kMsgRebootSchedule), RequestOutcome::Answered);
+    EXPECT_EQ(m_engine->GetRequestOutcome(kDeviceB.MacText(), kMsgRebootSchedule), RequestOutcome::Unknown);
 }
 
 TEST_F(EngineTest, AnsweredRequestIsNotSentAgain)
@@ -369,7 +379,8 @@ TEST_F(EngineTest, AnsweredRequestIsNotSentAgain)
 TEST_F(EngineTest, TwoIdenticalRequestsAreTwoEntriesAndOneAnswerEndsOne)
 {
     for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(m_engine->SendPacketMutilcast(kDeviceA.ip, kMsgUpgradeRequest, nullptr, 0, kDeviceA.MacText(), true));
+        ASSERT_TRUE(
+            m_engine->SendPacketMutilcast(kDeviceA.ip, kMsgUpgradeRequest, nullptr, 0, kDeviceA.MacText(), true));
     EXPECT_EQ(m_engine->RetransmissionEntries().size(), 2u);
     m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgUpgradeRequest));
     EXPECT_EQ(m_engine->RetransmissionEntries().size(), 1u);
