@@ -23,7 +23,7 @@ bool IsValidKeyInterval(std::u16string_view interval)
 std::string ValidationMessageText(const ValidationFailure& failure)
 {
     const std::string format = LookupText(failure.messageKey);
-    std::string text;
+    std::string text = failure.subjectKey.empty() ? std::string() : LookupText(failure.subjectKey) + " ";
     size_t next = 0;
     for (size_t at = 0; at < format.size(); ++at)
     {
