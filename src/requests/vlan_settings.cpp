@@ -69,12 +69,17 @@ struct vlan_check_row
     bool (*applies)(int apType);
 };
 
+// clang-format off
 constexpr vlan_check_row kVlanChecks[] = {
-    {VlanField::Manage, "VLAN", AnyModel},          {VlanField::Wlan, "WLAN", AnyModel},
-    {VlanField::Pvid, "PVID", IsVlanExtensionType}, {VlanField::Lan2, "LAN", IsSingleLanType},
-    {VlanField::Lan2, "LAN2", IsPortRichType},      {VlanField::Lan3, "LAN3", IsPortRichType},
+    {VlanField::Manage, "VLAN", AnyModel},
+    {VlanField::Wlan, "WLAN", AnyModel},
+    {VlanField::Pvid, "PVID", IsVlanExtensionType},
+    {VlanField::Lan2, "LAN", IsSingleLanType},
+    {VlanField::Lan2, "LAN2", IsPortRichType},
+    {VlanField::Lan3, "LAN3", IsPortRichType},
     {VlanField::Lan4, "LAN4", IsPortRichType},
 };
+// clang-format on
 
 constexpr int64_t kVlanIdMin = 1;
 constexpr int64_t kVlanIdMax = 4094;
