@@ -18,6 +18,9 @@ public:
 
 private:
     std::optional<size_t> ReadRaw(uint8_t* out, size_t size);
+    std::optional<size_t> ReadOctets(uint8_t* out, size_t size);
+    // Reads the next piece of the file into m_input; false on a read error.
+    bool Refill();
     // The next byte of the file; -1 at the end, -2 on a read error.
     int NextByte();
 

@@ -14,7 +14,7 @@ namespace
 
 // Large enough for any datagram, so that an oversized one is read whole and dropped as such.
 constexpr size_t kReceiveBuffer = 65536;
-// Datagrams taken from one socket per wake-up, so that a busy transfer cannot starve the others.
+// Requests taken per wake-up, so that a flood of them cannot hold up the running transfers.
 constexpr int kBurst = 32;
 constexpr int kMaxEvents = 64;
 
@@ -167,28 +167,25 @@ void CFileServer::Refuse(const sockaddr_in& to, in_addr local, uint16_t code, co
 
 void CFileServer::ReceiveOnTransfer(int fd)
 {
-    for (int i = 0; i < kBurst; ++i)
+    // One datagram per wake-up: a transfer has one packet in flight, so a second read would nearly
+    // always find nothing, and whatever else waits wakes the (level-triggered) loop again.
+    const auto found = m_transfers.find(fd);
+    if (found == m_transfers.end())
+        return;
+    active_transfer& active = *found->second;
+    sockaddr_in from{};
+    socklen_t length = sizeof(from);
+    const ssize_t received =
+        recvfrom(fd, m_buffer.data(), m_buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+    if (received < 0)
+        return;
+    if (!SameEndpoint(from, active.peer))
     {
-        const auto found = m_transfers.find(fd);
-        if (found == m_transfers.end())
-            return;
-        active_transfer& active = *found->second;
-        sockaddr_in from{};
-        socklen_t length = sizeof(from);
-        const ssize_t received =
-            recvfrom(fd, m_buffer.data(), m_buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
-        if (received < 0)
-            return;
-        if (!SameEndpoint(from, active.peer))
-        {
-            // Someone else writing to this transfer's port: told so, and the transfer goes on.
-            SendDatagram(fd, from, BuildError(TFTP_ERR_UNKNOWN_TID, "Unknown transfer ID"));
-            continue;
-        }
-        const std::span<const uint8_t> bytes(m_buffer.data(), static_cast<size_t>(received));
-        if (!Apply(fd, active.transfer.OnPacket(bytes)))
-            return;
+        // Someone else writing to this transfer's port: told so, and the transfer goes on.
+        SendDatagram(fd, from, BuildError(TFTP_ERR_UNKNOWN_TID, "Unknown transfer ID"));
+        return;
     }
+    Apply(fd, active.transfer.OnPacket(std::span<const uint8_t>(m_buffer.data(), static_cast<size_t>(received))));
 }
 
 bool CFileServer::Apply(int fd, TransferAction action)
