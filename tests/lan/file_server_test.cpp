@@ -37,6 +37,15 @@ protected:
         ASSERT_TRUE(m_lan->IsUp());
     }
 
+    void TearDown() override
+    {
+        // A sanitizer build reports inside the server's own output, which no exit status shows.
+        m_server.Stop();
+        const std::string output = m_server.Output();
+        EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+        EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    }
+
     void StartServer()
     {
         m_server = m_lan->StartServer();
