@@ -317,4 +317,15 @@ TEST_F(FileServerLan, StartedForAUserItBecomesThatUser)
     EXPECT_EQ(m_lan->Curl("fw.bin", "fw", {}, &output), 0) << output;
     ExpectReceived("fw.bin", "fw", "as the user");
     EXPECT_EQ(m_lan->Curl("root-only.bin", "root-only", {}, &output), 69) << output;
+
+    // The user finds it by its executable's name and ends it.
+    const std::vector<std::string> asUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    std::vector<std::string> readName = asUser;
+    readName.insert(readName.end(), {"readlink", "/proc/" + std::to_string(m_server.Pid()) + "/exe"});
+    EXPECT_EQ(m_lan->Lan().Run("", readName, &output), 0) << output;
+    EXPECT_EQ(output, m_lan->ServiceFolder() + "FileServer\n");
+    std::vector<std::string> end = asUser;
+    end.insert(end.end(), {"kill", "-TERM", std::to_string(m_server.Pid())});
+    EXPECT_EQ(m_lan->Lan().Run("", end, &output), 0) << output;
+    EXPECT_EQ(m_server.Wait(5s), 0) << m_server.Output();
 }
