@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 #include "common/file_server_lan.h"
@@ -18,14 +19,31 @@ struct round_figures
 {
     double wall = 0;
     process_cpu cpu;
+    long resent = 0;
     int failed = 0;
 };
 
-round_figures FetchRound(CFileServerLan& lan, pid_t server, int clients, const std::vector<std::string>& options,
-                         const std::string& served)
+// Packets the server resent in all transfers so far, from its "sent ..., N resent" lines: a slow
+// round with none was slow for want of CPU, not for lost packets.
+long ResentSoFar(const CLanProcess& server)
+{
+    std::istringstream lines(server.Output());
+    long resent = 0;
+    for (std::string line; std::getline(lines, line);)
+    {
+        const size_t comma = line.rfind(", ");
+        if (line.rfind("FileServer: sent ", 0) == 0 && comma != std::string::npos)
+            resent += std::atol(line.c_str() + comma + 2);
+    }
+    return resent;
+}
+
+round_figures FetchRound(CFileServerLan& lan, const CLanProcess& server, int clients,
+                         const std::vector<std::string>& options, const std::string& served)
 {
     round_figures figures;
-    const process_cpu before = ProcessCpu(server);
+    const long resentBefore = ResentSoFar(server);
+    const process_cpu before = ProcessCpu(server.Pid());
     const auto start = Clock::now();
     std::vector<CLanProcess> fetches;
     for (int i = 0; i < clients; ++i)
@@ -34,8 +52,9 @@ round_figures FetchRound(CFileServerLan& lan, pid_t server, int clients, const s
         if (fetch.Wait(std::chrono::minutes(10)) != 0)
             ++figures.failed;
     figures.wall = std::chrono::duration<double>(Clock::now() - start).count();
-    const process_cpu after = ProcessCpu(server);
+    const process_cpu after = ProcessCpu(server.Pid());
     figures.cpu = {after.user - before.user, after.system - before.system};
+    figures.resent = ResentSoFar(server) - resentBefore;
     for (int i = 0; i < clients; ++i)
     {
         const std::string received = lan.Received() + "fetch" + std::to_string(i);
@@ -74,8 +93,8 @@ int main(int argc, char* argv[])
     }
 
     std::printf("file_server: %d MB file, curl clients in another namespace over a veth bridge\n", megabytes);
-    std::printf("  %-14s %7s %9s %10s %10s %10s %12s %10s\n", "block size", "fetches", "wall s", "user s", "system s",
-                "CPU s", "CPU s/fetch", "MB/s");
+    std::printf("  %-14s %7s %9s %10s %10s %10s %12s %10s %7s\n", "block size", "fetches", "wall s", "user s",
+                "system s", "CPU s", "CPU s/fetch", "MB/s", "resent");
     int failures = 0;
     struct block_choice
     {
@@ -87,12 +106,12 @@ int main(int argc, char* argv[])
     {
         for (int clients : {1, 10})
         {
-            const round_figures figures = FetchRound(lan, server.Pid(), clients, choice.options, served);
+            const round_figures figures = FetchRound(lan, server, clients, choice.options, served);
             const double cpu = figures.cpu.user + figures.cpu.system;
             const double moved = static_cast<double>(size) * clients / (1024.0 * 1024.0);
-            std::printf("  %-14s %7d %9.3f %10.2f %10.2f %10.2f %12.3f %10.1f%s\n", choice.label, clients, figures.wall,
-                        figures.cpu.user, figures.cpu.system, cpu, cpu / clients, moved / figures.wall,
-                        figures.failed > 0 ? "  (FAILED fetches)" : "");
+            std::printf("  %-14s %7d %9.3f %10.2f %10.2f %10.2f %12.3f %10.1f %7ld%s\n", choice.label, clients,
+                        figures.wall, figures.cpu.user, figures.cpu.system, cpu, cpu / clients, moved / figures.wall,
+                        figures.resent, figures.failed > 0 ? "  (FAILED fetches)" : "");
             failures += figures.failed;
         }
     }
