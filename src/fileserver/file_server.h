@@ -13,7 +13,7 @@
 
 #include "fileserver/served_directory.h"
 #include "fileserver/tftp_transfer.h"
-#include "link/unique_fd.h"
+#include "support/unique_fd.h"
 
 struct file_server_settings
 {

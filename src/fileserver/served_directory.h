@@ -6,7 +6,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-#include "link/unique_fd.h"
+#include "support/unique_fd.h"
 
 // An opened file ready to send, or why the request is refused (a TFTP error code and its text).
 struct served_file

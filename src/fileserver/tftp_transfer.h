@@ -9,7 +9,7 @@
 
 #include "fileserver/block_reader.h"
 #include "fileserver/tftp_options.h"
-#include "link/unique_fd.h"
+#include "support/unique_fd.h"
 
 enum class TransferAction
 {

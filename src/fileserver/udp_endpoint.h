@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "link/unique_fd.h"
+#include "support/unique_fd.h"
 
 // A non-blocking UDP socket bound to local:port; invalid with errno set when a step fails.
 CUniqueFd BindUdp(in_addr local, uint16_t port);

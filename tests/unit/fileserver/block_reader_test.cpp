@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/temp_dir.h"
-#include "link/unique_fd.h"
+#include "support/unique_fd.h"
 
 namespace
 {
