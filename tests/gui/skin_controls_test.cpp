@@ -14,6 +14,7 @@
 #include "ui/format_text.h"
 #include "ui/grid_header.h"
 #include "ui/grid_view.h"
+#include "ui/ip_address_field.h"
 #include "ui/message_box.h"
 #include "ui/page_timer.h"
 #include "ui/picture_button.h"
@@ -275,14 +276,63 @@ private slots:
         CMessageBox::Plain(nullptr, "Done");
         CMessageBox::SetNextAnswer(QMessageBox::Ok);
         CMessageBox::Warning(nullptr, "Wrong");
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);
+        CMessageBox::TitledWarning(nullptr, "Key");
         const std::vector<CMessageBox::Shown>& shown = CMessageBox::ShownBoxes();
-        QCOMPARE(shown.size(), size_t(4));
+        QCOMPARE(shown.size(), size_t(5));
         QCOMPARE(shown[0].kind, CMessageBox::Kind::Confirmation);
         QCOMPARE(shown[2].kind, CMessageBox::Kind::Plain);
         QCOMPARE(shown[2].title, QString("Fieldmate"));
         QCOMPARE(shown[3].kind, CMessageBox::Kind::Warning);
         QVERIFY(shown[3].title.isEmpty());
         QCOMPARE(shown[3].text, QString("Wrong"));
+        QCOMPARE(shown[4].kind, CMessageBox::Kind::TitledWarning);
+        QCOMPARE(shown[4].title, QString("Fieldmate"));
+    }
+
+    void addressFieldTakesFourNumbersAsTyped()
+    {
+        QWidget window;
+        auto* field = new CIpAddressField(&window);
+        field->setGeometry(10, 10, 180, 22);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto type = [&](const QString& keys)
+        {
+            field->Clear();
+            field->setFocus();
+            for (QChar key : keys)
+                QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        };
+        // Three digits or a dot move on; letters are refused; a number above 255 is 255.
+        type("192.168.1x.300");
+        QCOMPARE(field->Text(), QString("192.168.1.255"));
+        type("10.0.0.7");
+        QCOMPARE(field->Text(), QString("10.0.0.7"));
+        // Backspace in an empty box goes back into the one before.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(field->Text(), QString("10.0.."));
+        type("");
+        QCOMPARE(field->Text(), QString());
+
+        const struct
+        {
+            const char* set;
+            const char* read;
+        } cases[] = {
+            {"10.77.1.2", "10.77.1.2"}, {"0.0.0.0", "0.0.0.0"}, {"010.1.1.1", "10.1.1.1"}, {"", ""}, {"1.2.3", ""},
+            {"1.2.3.256", ""},          {"a.b.c.d", ""}};
+        for (const auto& c : cases)
+        {
+            field->SetText(c.set);
+            QCOMPARE(field->Text(), QString(c.read));
+        }
+        field->SetText("10.77.1.2");
+        field->Part(1)->clear();
+        QCOMPARE(field->Text(), QString("10..1.2"));
     }
 
     void enterAndEscapeDoNotCloseASkinnedDialog()
