@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -36,6 +38,9 @@ CIpAddressField::CIpAddressField(QWidget* parent) : QWidget(parent)
         part->setMaxLength(kPartDigits);
         part->setStyleSheet(QString("QLineEdit { background: transparent; color: %1; border: none; padding: 0; }")
                                 .arg(ToQColor(look.StaticFontTextColor).name()));
+        // Tab moves between fields, not between the boxes of one field.
+        if (i > 0)
+            part->setFocusPolicy(Qt::ClickFocus);
         part->installEventFilter(this);
         const int index = static_cast<int>(i);
         connect(part, &QLineEdit::textEdited, this, [this, index] { OnPartEdited(index); });
@@ -119,6 +124,17 @@ bool CIpAddressField::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     QLineEdit* part = m_parts[static_cast<size_t>(index)];
+    // A whole address pasted into any box fills the field.
+    if (key->matches(QKeySequence::Paste))
+    {
+        const QString pasted = QGuiApplication::clipboard()->text().trimmed();
+        if (pasted.count('.') != 3)
+            return QWidget::eventFilter(watched, event);
+        SetText(pasted);
+        FocusPart(static_cast<int>(m_parts.size()) - 1, false);
+        emit TextEdited();
+        return true;
+    }
     const bool atStart = part->cursorPosition() == 0 && !part->hasSelectedText();
     const bool atEnd = part->cursorPosition() == part->text().size() && !part->hasSelectedText();
     switch (key->key())

@@ -1,5 +1,6 @@
 // A four-part IPv4 address field: four digit-only boxes of 0 to 255 between dots, in one frame.
-// Three digits or a dot move on to the next box, Backspace in an empty box moves back.
+// Three digits or a dot move on to the next box, Backspace in an empty box moves back, Tab leaves
+// the field, and a pasted address fills all four boxes.
 #pragma once
 
 #include <array>

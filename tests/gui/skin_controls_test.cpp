@@ -1,6 +1,7 @@
 // The skinned toolkit: grid ticks, in-place editing, row colours and values, title tips, header
 // clicks; the message box helper; keys in skinned dialogs; tab pages; picture buttons without
 // pictures; formats from language files.
+#include <QClipboard>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -317,6 +318,16 @@ private slots:
         QCOMPARE(field->Text(), QString("10.0.."));
         type("");
         QCOMPARE(field->Text(), QString());
+        // A pasted address fills every box; Tab goes on to the next field.
+        QGuiApplication::clipboard()->setText(" 172.16.0.9 ");
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+        QCOMPARE(field->Text(), QString("172.16.0.9"));
+        auto* next = new QLineEdit(&window);
+        next->setGeometry(10, 40, 100, 22);
+        next->show();
+        field->Part(1)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
 
         const struct
         {
