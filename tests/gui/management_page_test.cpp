@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "app/application_app.h"
@@ -300,6 +301,21 @@ private slots:
         QCOMPARE(sent[0].mac, TestMacText(1));
         QVERIFY(sent[0].retransmit);
         QVERIFY(f->Link().IpUpdates().empty());
+    }
+
+    void aSaveWithoutAChangeClosesWithoutSendingOrWaiting()
+    {
+        f->Store({AddressedDevice(1, "10.0.0.1")});
+        f->ShowFirstTime();
+        CManagementConfigDlg* dialog = OpenIpTab();
+        QVERIFY(dialog != nullptr);
+        QSignalSpy closed(dialog, &QDialog::finished);
+        Click(Button(dialog, "saveButton"));
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed[0][0].toInt(), int(QDialog::Accepted));
+        QVERIFY(f->Page().ConfigDialog() == nullptr);
+        QVERIFY(SentAfterSenders().empty());
+        QVERIFY(f->Link().Calls().empty());
     }
 
     void anAddressChangeMovesTheDeviceAndWaitsWithSearches()
