@@ -444,11 +444,11 @@ private slots:
     {
         std::vector<ap_info_stu> devices;
         for (int i = 0; i < 8; ++i)
-            devices.push_back(AddressedDevice(i, "10.0.0." + std::to_string(10 + i), i % 2 ? 14 : 1));
+            devices.push_back(AddressedDevice(i, "10.0.0." + std::to_string(10 + i), i == 7 ? 12 : i % 2 ? 14 : 1));
         f->Store(devices);
         f->ShowFirstTime();
         SaveScreenshot(&f->Window(), "management_page");
-        CManagementConfigDlg* dialog = OpenIpTab();
+        CManagementConfigDlg* dialog = OpenIpTab(); // a model without VLAN settings
         QVERIFY(dialog != nullptr);
         SaveScreenshot(dialog, "management_config_ip_tab");
         Address(dialog, CIPSetDlg::kFieldIp)->SetText("10.0.0.99");
