@@ -236,9 +236,11 @@ local ef = {
         expert.severity.NOTE),
     unknown_type = ProtoExpert.new("fieldmate.unknown_type", "Message type the tool neither sends nor handles",
         expert.group.PROTOCOL, expert.severity.WARN),
+    wrong_port = ProtoExpert.new("fieldmate.wrong_port", "Message type the receiving port does not take",
+        expert.group.PROTOCOL, expert.severity.WARN),
 }
 proto.experts = { ef.too_short, ef.too_long, ef.magic, ef.length, ef.cut_short, ef.text_length, ef.entries,
-    ef.size, ef.trailing, ef.unknown_type }
+    ef.size, ef.trailing, ef.unknown_type, ef.wrong_port }
 
 -- Record layouts -----------------------------------------------------------------------------------
 -- Each entry: offset, kind, field key, size (kinds u8, u16, u32 little-endian, i8, ip, mac, bytes, and
@@ -783,6 +785,12 @@ function proto.dissector(tvb, pinfo, tree)
     local from_device = sent_by_device(pinfo, addressed, device_type)
     if name == nil then
         msg_item:add_proto_expert_info(ef.unknown_type, string.format("Message type %d", msg_type))
+    end
+    -- The tool's discover report and heartbeat sockets drop every other type without a trace.
+    local only = from_device and ({ [PORT_DISCOVER_REPORT] = 1, [PORT_REQUEST] = 15 })[pinfo.dst_port]
+    if only and msg_type ~= only then
+        msg_item:add_proto_expert_info(ef.wrong_port, string.format(
+            "Port %d takes message type %d only: the tool drops this datagram", pinfo.dst_port, only))
     end
 
     local ctx = { values = {} }

@@ -42,7 +42,7 @@ TEST_F(DissectorFile, MalformedDatagramsAreMarkedAndNeverBreakTheDissector)
     for (const Datagram& datagram : whole)
     {
         const size_t size = datagram.bytes.size();
-        for (const size_t cut : {size_t{1}, size_t{15}, size_t{17}, 16 + (size - 16) / 2, size - 1})
+        for (const size_t cut : {size_t{1}, size_t{15}, size_t{16}, size_t{17}, 16 + (size - 16) / 2, size - 1})
         {
             Datagram shorter = datagram;
             shorter.bytes.resize(cut);

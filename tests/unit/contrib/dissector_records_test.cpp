@@ -251,4 +251,27 @@ TEST_F(DissectorFile, UpgradeOrderShowsTheFileNameAndSize)
     ExpectClean(frames[1]);
 }
 
+// The tool's discover report socket takes type 1 only and its heartbeat socket type 15 only; the reply
+// socket takes any type.
+TEST_F(DissectorFile, ATypeTheReceivingPortDropsIsFlagged)
+{
+    ap_heartbeat_info heartbeat;
+    std::memset(&heartbeat, 0, sizeof(heartbeat));
+    ap_discover_info discover;
+    std::memset(&discover, 0, sizeof(discover));
+    const std::vector<TsharkFrame> frames =
+        Dissect({FromDevice(kMsgHeartbeat, RecordBytes(heartbeat), kDiscoverReportPort),
+                 FromDevice(kMsgDiscover, RecordBytes(discover), kHeartbeatPort),
+                 FromDevice(kMsgDiscover, RecordBytes(discover), kReplyPort)},
+                {});
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(First(frames[0], "fieldmate.message"), "heartbeat");
+    EXPECT_EQ(First(frames[0], "_ws.expert.message"),
+              "Port 9785 takes message type 1 only: the tool drops this datagram");
+    EXPECT_EQ(First(frames[1], "fieldmate.message"), "discover report");
+    EXPECT_EQ(First(frames[1], "_ws.expert.message"),
+              "Port 9787 takes message type 15 only: the tool drops this datagram");
+    ExpectClean(frames[2]);
+}
+
 } // namespace
