@@ -18,7 +18,7 @@ local PORT_DISCOVER_BROADCAST = 9786
 local PORT_REQUEST = 9787 -- also where devices send heartbeats
 local PORT_REPLY = 9788
 
--- Value tables ------------------------------------------------------------------------------------
+-- Value tables
 
 local MSG_NAMES = {
     [1] = "discover",
@@ -84,7 +84,7 @@ local WEP_AUTH = { [0] = "Open", [1] = "Share" }
 local WEP_KEY_TYPES = { [0] = "ASCII", [1] = "Hex" }
 local ON_OFF = { [0] = "off", [1] = "on" }
 
--- Fields -------------------------------------------------------------------------------------------
+-- Fields
 
 local pf = {}
 local function field(key, constructor, name, ...)
@@ -242,7 +242,7 @@ local ef = {
 proto.experts = { ef.too_short, ef.too_long, ef.magic, ef.length, ef.cut_short, ef.text_length, ef.entries,
     ef.size, ef.trailing, ef.unknown_type, ef.wrong_port }
 
--- Record layouts -----------------------------------------------------------------------------------
+-- Record layouts
 -- Each entry: offset, kind, field key, size (kinds u8, u16, u32 little-endian, i8, ip, mac, bytes, and
 -- text: size bytes followed by a length byte), and an optional note(value, ctx) appended to the item.
 
@@ -461,7 +461,7 @@ local BRIDGE_REQUEST = concat({
 })
 local BRIDGE_SIZE = 328
 
--- Decoding -----------------------------------------------------------------------------------------
+-- Decoding
 
 local function entry_size(entry)
     local kind = entry[2]

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/device_reports.h"
+#include "protocol/model_table.h"
 #include "protocol/packet_head.h"
 #include "protocol/survey_info.h"
 #include "unit/contrib/dissector_file.h"
@@ -249,6 +250,24 @@ TEST_F(DissectorFile, UpgradeOrderShowsTheFileNameAndSize)
     EXPECT_EQ(First(frames[1], "fieldmate.msg_name"), "upgrade start");
     ExpectClean(frames[0]);
     ExpectClean(frames[1]);
+}
+
+// The dissector keeps its own copy of the model table; every code shows the tool's label.
+TEST_F(DissectorFile, EveryModelCodeShowsItsLabel)
+{
+    ap_heartbeat_info heartbeat;
+    std::memset(&heartbeat, 0, sizeof(heartbeat));
+    std::vector<Datagram> datagrams;
+    for (const ModelEntry& model : ModelTable())
+        datagrams.push_back({kDeviceIp, kRequestPort, kToolIp, kHeartbeatPort,
+                             *EncodeDevicePacket(model.code, kMsgHeartbeat, kMac, RecordBytes(heartbeat))});
+    const std::vector<TsharkFrame> frames = Dissect(datagrams, {"fieldmate.device_type", "fieldmate.model"});
+    ASSERT_EQ(frames.size(), ModelTable().size());
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        EXPECT_EQ(First(frames[i], "fieldmate.device_type"), std::to_string(ModelTable()[i].code));
+        EXPECT_EQ(First(frames[i], "fieldmate.model"), ModelTable()[i].label);
+    }
 }
 
 // The tool's discover report socket takes type 1 only and its heartbeat socket type 15 only; the reply
