@@ -21,7 +21,7 @@ constexpr int kMinutesPerHour = 60;
 constexpr int64_t kLastHour = 23;
 constexpr int64_t kLastMinute = 59;
 
-std::u16string NumberText(int value)
+std::u16string NumberText(uint64_t value)
 {
     const std::string text = std::to_string(value);
     return std::u16string(text.begin(), text.end());
@@ -44,13 +44,22 @@ reboot_tab_input RebootTabInputFromRecord(const ap_info_stu& record)
     const ap_config_info& c = record.config;
     reboot_tab_input input;
     input.enabled = c.restart_en != 0;
+    SetRebootDays(input, c.restart_type);
+    SetRebootTime(input, uint16_t{c.restart_time});
+    return input;
+}
+
+void SetRebootDays(reboot_tab_input& input, uint8_t bits)
+{
     for (size_t day = 0; day < kRebootDayCount; ++day)
-        input.days[day] = (c.restart_type & kRebootDays[day].bit) != 0;
+        input.days[day] = (bits & kRebootDays[day].bit) != 0;
     input.everyday = std::all_of(input.days.begin(), input.days.end(), [](bool checked) { return checked; });
-    const int minutes = uint16_t{c.restart_time};
+}
+
+void SetRebootTime(reboot_tab_input& input, uint64_t minutes)
+{
     input.hour = NumberText(minutes / kMinutesPerHour);
     input.minute = NumberText(minutes % kMinutesPerHour);
-    return input;
 }
 
 reboot_tab_enabling RebootTabEnablingFromRecord(const ap_info_stu& record)

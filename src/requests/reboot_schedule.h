@@ -49,6 +49,13 @@ struct reboot_tab_enabling
 
 reboot_tab_input RebootTabInputFromRecord(const ap_info_stu& record);
 
+// The day boxes of restart_type's bits (bit 0x01 is no day), with "Everyday" checked when all seven
+// are, as the tab opens.
+void SetRebootDays(reboot_tab_input& input, uint8_t bits);
+
+// The hour and minute fields of a time in minutes after midnight, as the tab opens: 1440 is hour 24.
+void SetRebootTime(reboot_tab_input& input, uint64_t minutes);
+
 // An enabled schedule opens with every control enabled, also the seven days when all of them, and
 // so "Everyday", are checked; a disabled one with every control disabled.
 reboot_tab_enabling RebootTabEnablingFromRecord(const ap_info_stu& record);

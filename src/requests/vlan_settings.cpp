@@ -133,6 +133,11 @@ std::string_view VlanFieldLabel(int apType, VlanField field)
     return field == VlanField::Lan2 ? Group(apType).lan2Label : Control(field).label;
 }
 
+bool HasVlanTab(int apType)
+{
+    return !HasFewerSecurityModes(apType);
+}
+
 bool IsVlanTabEditable(int apType, int workMode)
 {
     constexpr int kWorkModeAp = 1;

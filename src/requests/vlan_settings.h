@@ -52,6 +52,9 @@ bool IsVlanFieldShown(int apType, VlanField field);
 // The field's label key for the model: the LAN port 2 field of a single-LAN model is "LAN".
 std::string_view VlanFieldLabel(int apType, VlanField field);
 
+// Models 12, 13 and 271 have no VLAN tab (its checks still run on Save).
+bool HasVlanTab(int apType);
+
 // Only an access point, or a DFS model in any mode, may change its VLAN settings; otherwise the
 // enable box and the fields stay disabled (the checks still run on Save).
 bool IsVlanTabEditable(int apType, int workMode);

@@ -150,7 +150,9 @@ TEST_F(ConfigSave, WhatEachEditSendsOrWhyNot)
         const Saved saved = Save(c.edit);
         EXPECT_EQ(saved.failure ? saved.failure->failure.messageKey : "", c.failure);
         if (!saved.failure)
+        {
             EXPECT_EQ(Types(BuildSendPlan(saved.area, 1)), c.requests);
+        }
         EXPECT_EQ(saved.ipListings, c.ipListings);
     }
 }
