@@ -72,7 +72,7 @@ Planned Plan(const ap_info_stu& stored, const std::vector<std::pair<std::string,
     }
     config_send_area area;
     if (std::optional<config_save_failure> failure = SaveConfiguration(record, input, {}, area))
-        planned.failure = ValidationMessageText(failure->failure);
+        planned.failure = EnglishValidationMessageText(failure->failure);
     else
         planned.plan = BuildSendPlan(area, uint16_t{record.ap_type});
     return planned;

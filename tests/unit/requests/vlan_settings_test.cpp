@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/temp_dir.h"
 #include "requests/config_save.h"
 #include "requests/send_plan.h"
+#include "support/language.h"
 
 namespace
 {
@@ -224,6 +226,15 @@ TEST(VlanTab, FailureTextIsTheNameThenTheRange)
     const Collected collected = Collect(VlanDevice(11), [](vlan_tab_input& in) { in.Field(VlanField::Lan2) = u""; });
     ASSERT_TRUE(collected.failure);
     EXPECT_EQ(ValidationMessageText(*collected.failure), "LAN range:1-4094");
+
+    // Both parts are language keys; the command line keeps the program's own English.
+    CTempDir directory;
+    WriteTextFile(directory.Path() + "Languages/Language.ini", "[LCID]\r\n1033=Test\r\n");
+    WriteTextFile(directory.Path() + "Languages/Test.lng",
+                  "[ProgramOutStr]\r\nlan=LAN port\r\nrange:1-4094=must lie from 1 to 4094\r\n");
+    InitLanguage(directory.Path(), 1033);
+    EXPECT_EQ(ValidationMessageText(*collected.failure), "LAN port must lie from 1 to 4094");
+    EXPECT_EQ(EnglishValidationMessageText(*collected.failure), "LAN range:1-4094");
 }
 
 TEST(VlanTab, PayloadAndExtensionBytes)
