@@ -19,7 +19,9 @@ constexpr int kEnableY = 16;
 constexpr int kTimeY = 44;
 constexpr int kDaysY = 72;
 constexpr int kTimeFieldWidth = 22;
-constexpr int kTimeDigits = 2;
+// The hour of any 16-bit minute count a device reports (up to 1092), so none opens cut short.
+constexpr int kHourDigits = 4;
+constexpr int kMinuteDigits = 2;
 constexpr int kDaysWidth = 231;
 constexpr int kDaysHeight = 66;
 constexpr int kDayColumns = 3;
@@ -74,8 +76,8 @@ CTimeRebootDlg::CTimeRebootDlg(const ap_info_stu& record, QWidget* parent)
     m_minute->setGeometry(Units(x += 33, kTimeY, kTimeFieldWidth, kRowHeight));
     Text("Minutes", this, Qt::AlignLeft, Units(x + kTimeFieldWidth + 3, kTimeY, 50, kRowHeight))
         ->setObjectName("minuteCaption");
-    for (CEditField* field : {m_hour, m_minute})
-        field->SetDigitsOnly(kTimeDigits);
+    m_hour->SetDigitsOnly(kHourDigits);
+    m_minute->SetDigitsOnly(kMinuteDigits);
 
     // The day boxes need the tab's whole width: under the time, framed and titled.
     auto* days = new QGroupBox("Date", this);

@@ -18,7 +18,8 @@ constexpr int kRowHeight = 14;
 constexpr int kEnableY = 16;
 constexpr int kFirstFieldY = 44;
 constexpr int kRowPitch = 24;
-constexpr int kIdentifierDigits = 4; // 1 to 4094
+// Room for any 16-bit identifier a device reports, so none opens cut short into a valid one.
+constexpr int kIdentifierDigits = 5;
 
 QRect Units(int x, int y, int width, int height)
 {

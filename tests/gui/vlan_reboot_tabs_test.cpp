@@ -200,14 +200,35 @@ private slots:
         QVERIFY(dialog != nullptr);
         CEditField* manage = dialog->VlanTab()->Field(VlanField::Manage);
         manage->clear();
-        QTest::keyClicks(manage, "4a0-9 45");
-        QCOMPARE(manage->text(), QString("4094"));
+        QTest::keyClicks(manage, "4a0-9 456");
+        QCOMPARE(manage->text(), QString("40945"));
 
         Click(dialog->Tabs()->TabButton(CManagementConfigDlg::kTabReboot));
         CEditField* hour = dialog->TimeRebootTab()->HourField();
         hour->clear();
-        QTest::keyClicks(hour, "x2:35");
-        QCOMPARE(hour->text(), QString("23"));
+        QTest::keyClicks(hour, "x2:3-45");
+        QCOMPARE(hour->text(), QString("2345"));
+    }
+
+    void reportedValuesOutOfRangeOpenWholeAndFailTheirChecks()
+    {
+        // A field too short for what the device reports would cut 10000 to a valid 1000.
+        ap_info_stu device = Device(1);
+        device.config.vlan_en = 1;
+        device.config.vlan_id = 10000;
+        device.config.restart_time = 6000; // hour 100
+        CManagementConfigDlg* dialog = Open(device, CManagementConfigDlg::kTabVlan);
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->VlanTab()->Field(VlanField::Manage)->text(), QString("10000"));
+        QCOMPARE(dialog->TimeRebootTab()->HourField()->text(), QString("100"));
+        Save(dialog);
+        QCOMPARE(CMessageBox::ShownBoxes().size(), size_t(1));
+        QCOMPARE(CMessageBox::ShownBoxes()[0].text, QString("VLAN range:1-4094"));
+        dialog->VlanTab()->Field(VlanField::Manage)->setText("10");
+        Save(dialog);
+        QCOMPARE(CMessageBox::ShownBoxes().size(), size_t(1));
+        QCOMPARE(CMessageBox::ShownBoxes()[0].text, QString("The time is error!"));
+        QVERIFY(Sent().empty());
     }
 
     void aVlanSaveSendsTheModelsRequest()
