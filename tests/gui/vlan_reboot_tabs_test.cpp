@@ -311,6 +311,7 @@ private slots:
         Save(dialog);
         QCOMPARE(CMessageBox::ShownBoxes().size(), size_t(1));
         QCOMPARE(CMessageBox::ShownBoxes()[0].text, QString("VLAN range:1-4094"));
+        QCOMPARE(dialog->Tabs()->CurrentTab(), int(CManagementConfigDlg::kTabIp)); // its tab stays closed
         QVERIFY(dialog->isVisible());
         QVERIFY(Sent().empty());
     }
