@@ -109,9 +109,9 @@ const work_mode_rule kDefaultWorkModeRule{};
 // Station and Universal Repeater take their radio from the access point they join; WISP takes its
 // country and channel from the one it connects to.
 const work_mode_rule kWorkModeRules[] = {
-    {2, false, false, true, false},
-    {3, false, false, true, false},
-    {6, true, false, false, false},
+    {2, "Station", false, false, true, false},
+    {3, "Universal Repeater", false, false, true, false},
+    {6, "WISP", true, false, false, false},
 };
 
 std::string_view TextOf(std::span<const coded_text> table, int code)

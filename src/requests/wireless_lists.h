@@ -61,6 +61,7 @@ choice_list ExtensionChannelChoices(bool fiveGhz, int networkMode, int bandwidth
 struct work_mode_rule
 {
     int workMode = 0;
+    std::string_view name;                 // in English, for the command line's messages
     bool inputsEnabled = true;             // every input of the tab but the power field
     bool countryAndChannelsEnabled = true; // the country, channel and extension channel lists
     bool networkModeRefillsChannels = true;
