@@ -174,9 +174,11 @@ std::optional<int> CountryForCodeSlot(int slot)
     return std::nullopt;
 }
 
-int CodeSlotForCountry(int country)
+std::optional<int> CodeSlotForCountry(int country)
 {
-    return SlotOf(kCountries.at(static_cast<size_t>(country)).code).value_or(0);
+    if (country < 0 || static_cast<size_t>(country) >= kCountries.size())
+        return std::nullopt;
+    return SlotOf(kCountries[static_cast<size_t>(country)].code);
 }
 
 std::optional<int> CountryForCodeText(std::string_view code)

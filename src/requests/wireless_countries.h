@@ -46,8 +46,8 @@ const country_group& CountryGroupOf(int country);
 // for an unused slot or a slot the table has no country for.
 std::optional<int> CountryForCodeSlot(int slot);
 
-// The slot whose text is the country's code.
-int CodeSlotForCountry(int country);
+// The slot whose text is the country's code; nothing for an index the table lacks.
+std::optional<int> CodeSlotForCountry(int country);
 
 // The country whose code is the text, ignoring case ("us", "Test").
 std::optional<int> CountryForCodeText(std::string_view code);

@@ -82,7 +82,8 @@ Refusal SetCountry(const wireless_device& device, wireless_tab_input& input, std
     {
         std::string offered;
         for (size_t i = 0; i < kCountryCount; ++i)
-            offered += (offered.empty() ? "" : ", ") + std::to_string(CodeSlotForCountry(static_cast<int>(i))) + " (" +
+            offered += (offered.empty() ? "" : ", ") +
+                       std::to_string(CodeSlotForCountry(static_cast<int>(i)).value_or(0)) + " (" +
                        std::string(CountryTable()[i].code) + ")";
         return "country_code " + Quoted(value) + " is not offered; the countries offered are " + offered;
     }

@@ -206,7 +206,9 @@ choice_list CountryChoices(std::optional<int> country)
 
 std::string_view ChannelListText(int apType, int country, bool fiveGhz, int bandwidth)
 {
-    const country_entry& entry = CountryTable().at(static_cast<size_t>(country));
+    if (country < 0 || static_cast<size_t>(country) >= kCountryCount)
+        return {};
+    const country_entry& entry = CountryTable()[static_cast<size_t>(country)];
     if (!fiveGhz)
     {
         if (OffersAutoChannelOnlyInNorthAmerica(apType) && country != kCanadaCountry && country != kUnitedStatesCountry)

@@ -28,7 +28,8 @@ choice_list BandwidthChoices(const wireless_device& device, int networkMode, int
 // The 42 countries by their name keys; selects country, or nothing.
 choice_list CountryChoices(std::optional<int> country);
 
-// The channel list text that the model, country, band and bandwidth draw the channels from.
+// The channel list text that the model, country, band and bandwidth draw the channels from (empty for
+// an index the country table lacks).
 std::string_view ChannelListText(int apType, int country, bool fiveGhz, int bandwidth);
 
 // The channel numbers of a channel list text, in order; an "l" or "u" after a number is dropped.

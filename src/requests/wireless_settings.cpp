@@ -146,8 +146,8 @@ ValidationResult CollectWirelessTab(const ap_info_stu& record, const wireless_ta
 
     c.rf_count = 1;
     c.rf_en = 1;
-    if (input.country)
-        c.country_code = static_cast<uint8_t>(CodeSlotForCountry(*input.country));
+    if (const std::optional<int> slot = input.country ? CodeSlotForCountry(*input.country) : std::nullopt)
+        c.country_code = static_cast<uint8_t>(*slot);
     c.network_mode = static_cast<uint8_t>(input.network_mode);
     c.bandwidth = static_cast<uint8_t>(input.bandwidth);
     c.channel = static_cast<uint8_t>(input.channel);

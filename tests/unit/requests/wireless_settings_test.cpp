@@ -204,9 +204,10 @@ TEST_F(WirelessTab, CountryTablesMatchTheDevicesCodeSlots)
             ++withoutCountry;
     EXPECT_EQ(withoutCountry, 20); // NL, EE, SE, ... have a slot but no channel lists
     for (int country = 0; country < 42; ++country)
-        EXPECT_EQ(CountryForCodeSlot(CodeSlotForCountry(country)), country) << country;
+        EXPECT_EQ(CountryForCodeSlot(CodeSlotForCountry(country).value_or(-1)), country) << country;
     EXPECT_EQ(CodeSlotForCountry(kUnitedStates), 1);
     EXPECT_EQ(CodeSlotForCountry(kTestCountry), 61);
+    EXPECT_FALSE(CodeSlotForCountry(42));
     EXPECT_EQ(CountryForCodeSlot(44), kAustralia);
     EXPECT_FALSE(CountryForCodeSlot(62));
     EXPECT_FALSE(CountryForCodeSlot(255));
