@@ -73,6 +73,11 @@ bool IsTransparentBridgeException(int modelCode)
     return Contains(kTransparentBridgeExceptions, modelCode);
 }
 
+bool HasTransparentBridge(int modelCode, int workMode)
+{
+    return !IsTransparentBridgeException(modelCode) && !(workMode >= 4 && workMode <= 7);
+}
+
 bool IsTdmaCapable(int modelCode)
 {
     return Contains(kTdmaCapable, modelCode);

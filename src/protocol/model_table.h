@@ -18,6 +18,10 @@ const std::array<ModelEntry, 40>& ModelTable();
 // Models 4 and 261 show no transparent-bridge state.
 bool IsTransparentBridgeException(int modelCode);
 
+// Whether a device of the model in the work mode has a transparent bridge to switch: not the
+// exception models, and not in the Repeater, P2MP, WISP and Router modes (4 to 7).
+bool HasTransparentBridge(int modelCode, int workMode);
+
 // Only these models show a TDMA state.
 bool IsTdmaCapable(int modelCode);
 

@@ -73,7 +73,7 @@ int ModelCode(std::string_view label)
 
 std::string TransparentBridgeText(int modelCode, int workMode, int flag)
 {
-    if (IsTransparentBridgeException(modelCode) || (workMode >= 4 && workMode <= 7))
+    if (!HasTransparentBridge(modelCode, workMode))
         return "N/A";
     return OnOffText(flag);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/recording_request_link.h"
 #include "protocol/message_types.h"
 #include "requests/send_plan.h"
 #include "unit/requests/wireless_record.h"
@@ -256,28 +257,6 @@ TEST_F(ConfigSave, AllFiveBlocksGoInTheDevicesOrderWithExtensionsByModel)
     }
 }
 
-namespace
-{
-
-class CRecordingLink : public IRequestLink
-{
-public:
-    bool SendPacketMutilcast(const std::string& ip, uint16_t msgType, const void*, size_t length,
-                             const std::string& mac, bool retransmit) override
-    {
-        calls.push_back("send " + std::to_string(msgType) + " " + std::to_string(length) + " to " + ip + " " + mac +
-                        (retransmit ? " retransmitted" : ""));
-        return true;
-    }
-    void UpdateManageApIp(const std::string& mac, const std::string& ip, const std::string& newIp) override
-    {
-        calls.push_back("move " + mac + " " + ip + " -> " + newIp);
-    }
-    std::vector<std::string> calls;
-};
-
-} // namespace
-
 TEST_F(ConfigSave, TheSenderAnnouncesTheMoveRightBeforeTheIpRequestAndStopsWhenAsked)
 {
     const Saved saved = Save(
@@ -287,17 +266,26 @@ TEST_F(ConfigSave, TheSenderAnnouncesTheMoveRightBeforeTheIpRequestAndStopsWhenA
             in.ip.ip = "192.168.1.40";
         });
     const std::vector<plan_request> plan = BuildSendPlan(saved.area, 1);
-    CRecordingLink link;
+    CRecordingRequestLink link;
     SendPlan(link, "192.168.1.20", "02:00:00:00:00:07", plan);
-    EXPECT_EQ(link.calls, (std::vector<std::string>{
-                              "send 8 33 to 192.168.1.20 02:00:00:00:00:07 retransmitted",
-                              "move 02:00:00:00:00:07 192.168.1.20 -> 192.168.1.40",
-                              "send 3 22 to 192.168.1.20 02:00:00:00:00:07 retransmitted",
-                          }));
+    const std::vector<recorded_request> calls = link.Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].call + std::to_string(calls[0].msgType), "send8");
+    EXPECT_EQ(calls[1].call, "move");
+    EXPECT_EQ(calls[1].ip + " -> " + calls[1].newIp, "192.168.1.20 -> 192.168.1.40");
+    EXPECT_EQ(calls[2].call + std::to_string(calls[2].msgType), "send3");
+    for (const recorded_request& call : {calls[0], calls[2]})
+    {
+        EXPECT_EQ(call.ip, "192.168.1.20") << "every request goes to the address the device has";
+        EXPECT_EQ(call.mac, "02:00:00:00:00:07");
+        EXPECT_TRUE(call.retransmit);
+    }
+    EXPECT_EQ(calls[0].payload.size(), 33u);
+    EXPECT_EQ(calls[2].payload.size(), 22u);
 
     std::stop_source stopped;
     stopped.request_stop();
-    CRecordingLink idle;
+    CRecordingRequestLink idle;
     SendPlan(idle, "192.168.1.20", "02:00:00:00:00:07", plan, stopped.get_token());
-    EXPECT_TRUE(idle.calls.empty());
+    EXPECT_TRUE(idle.Calls().empty());
 }
