@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "common/recording_request_link.h"
+#include "common/wireless_record.h"
 #include "protocol/message_types.h"
 #include "requests/send_plan.h"
-#include "unit/requests/wireless_record.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "unit/requests/wireless_record.h"
+#include "common/wireless_record.h"
 
 namespace
 {

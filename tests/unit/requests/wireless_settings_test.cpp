@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/wireless_record.h"
 #include "protocol/message_types.h"
 #include "requests/send_plan.h"
 #include "requests/wireless_countries.h"
-#include "unit/requests/wireless_record.h"
 
 namespace
 {
