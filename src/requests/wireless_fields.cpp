@@ -64,11 +64,11 @@ std::string Offered(const choice_list& list)
 }
 
 // value as one of the list's codes, or the refusal that names them.
-Refusal Pick(std::string_view field, std::string_view value, const choice_list& list, int& picked)
+Refusal Pick(std::string_view value, const choice_list& list, int& picked)
 {
     const std::optional<int> code = ReadCode(value);
     if (!code || !list.Offers(*code))
-        return std::string(field) + " " + Quoted(value) + " is not offered; the device offers " + Offered(list);
+        return Quoted(value) + " is not offered; the device offers " + Offered(list);
     picked = *code;
     return std::nullopt;
 }
@@ -85,7 +85,7 @@ Refusal SetCountry(const wireless_device& device, wireless_tab_input& input, std
             offered += (offered.empty() ? "" : ", ") +
                        std::to_string(CodeSlotForCountry(static_cast<int>(i)).value_or(0)) + " (" +
                        std::string(CountryTable()[i].code) + ")";
-        return "country_code " + Quoted(value) + " is not offered; the countries offered are " + offered;
+        return Quoted(value) + " is not offered; the countries offered are " + offered;
     }
     ChooseCountry(device, input, *country);
     return std::nullopt;
@@ -94,7 +94,7 @@ Refusal SetCountry(const wireless_device& device, wireless_tab_input& input, std
 Refusal SetNetworkMode(const wireless_device& device, wireless_tab_input& input, std::string_view value)
 {
     int code = 0;
-    if (Refusal refusal = Pick("network_mode", value, NetworkModeChoices(device, input.network_mode), code))
+    if (Refusal refusal = Pick(value, NetworkModeChoices(device, input.network_mode), code))
         return refusal;
     ChooseNetworkMode(device, input, code);
     return std::nullopt;
@@ -103,7 +103,7 @@ Refusal SetNetworkMode(const wireless_device& device, wireless_tab_input& input,
 Refusal SetBandwidth(const wireless_device& device, wireless_tab_input& input, std::string_view value)
 {
     int code = 0;
-    if (Refusal refusal = Pick("bandwidth", value, BandwidthChoices(device, input.network_mode, input.bandwidth), code))
+    if (Refusal refusal = Pick(value, BandwidthChoices(device, input.network_mode, input.bandwidth), code))
         return refusal;
     ChooseBandwidth(device, input, code);
     return std::nullopt;
@@ -117,7 +117,7 @@ choice_list OffOn()
 Refusal SetDfs(const wireless_device& device, wireless_tab_input& input, std::string_view value)
 {
     int code = 0;
-    if (Refusal refusal = Pick("wl_dfs", value, OffOn(), code))
+    if (Refusal refusal = Pick(value, OffOn(), code))
         return refusal;
     ChooseDfs(device, input, code == 1);
     return std::nullopt;
@@ -126,7 +126,7 @@ Refusal SetDfs(const wireless_device& device, wireless_tab_input& input, std::st
 Refusal SetChannel(const wireless_device& device, wireless_tab_input& input, std::string_view value)
 {
     int code = 0;
-    if (Refusal refusal = Pick("channel", value, WirelessTabChoices(device, input).channels, code))
+    if (Refusal refusal = Pick(value, WirelessTabChoices(device, input).channels, code))
         return refusal;
     ChooseChannel(device, input, code);
     return std::nullopt;
@@ -136,9 +136,9 @@ Refusal SetExpandChannel(const wireless_device& device, wireless_tab_input& inpu
 {
     const choice_list extension = WirelessTabChoices(device, input).extension_channels;
     if (extension.items.empty())
-        return "expand_channel is not offered: only 2.4 GHz 11b/g/n at 40 MHz or Auto on a chosen channel has one";
+        return "not offered: only 2.4 GHz 11b/g/n at 40 MHz or Auto on a chosen channel has one";
     int code = 0;
-    if (Refusal refusal = Pick("expand_channel", value, extension, code))
+    if (Refusal refusal = Pick(value, extension, code))
         return refusal;
     input.expand_channel = code;
     return std::nullopt;
@@ -146,37 +146,37 @@ Refusal SetExpandChannel(const wireless_device& device, wireless_tab_input& inpu
 
 Refusal SetSsid(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    input.ssid = Utf8ToWide(value);
+    input.ssid = LocalToWide(value);
     return std::nullopt;
 }
 
 Refusal SetSsidHide(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
     int code = 0;
-    if (Refusal refusal = Pick("ssid_hide", value, OffOn(), code))
+    if (Refusal refusal = Pick(value, OffOn(), code))
         return refusal;
     input.ssid_hide = code == 1;
     return std::nullopt;
 }
 
 // A field that takes digits only; its check judges the number.
-Refusal SetDigits(std::string_view field, std::string_view value, std::u16string& text)
+Refusal SetDigits(std::string_view value, std::u16string& text)
 {
     if (!IsDigits(value))
-        return std::string(field) + " takes a number, not " + Quoted(value);
-    text = Utf8ToWide(value);
+        return "takes a number, not " + Quoted(value);
+    text = LocalToWide(value);
     return std::nullopt;
 }
 
 Refusal SetTxPower(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    return SetDigits("tx_power", value, input.tx_power);
+    return SetDigits(value, input.tx_power);
 }
 
 Refusal SetSecureMode(const wireless_device& device, wireless_tab_input& input, std::string_view value)
 {
     int code = 0;
-    if (Refusal refusal = Pick("secure_mode", value, SecurityModeChoices(device.apType, -1), code))
+    if (Refusal refusal = Pick(value, SecurityModeChoices(device.apType, -1), code))
         return refusal;
     input.security.mode = code;
     ShowSecurityForMode(code, input.security);
@@ -189,7 +189,7 @@ Refusal SetPskCipher(const wireless_device&, wireless_tab_input& input, std::str
     if (input.security.mode == 2)
         ciphers.items.pop_back();
     int code = 0;
-    if (Refusal refusal = Pick("wpapsk_auth_type", value, ciphers, code))
+    if (Refusal refusal = Pick(value, ciphers, code))
         return refusal;
     input.security.psk_cipher = code;
     return std::nullopt;
@@ -197,67 +197,66 @@ Refusal SetPskCipher(const wireless_device&, wireless_tab_input& input, std::str
 
 Refusal SetPskKey(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    input.security.psk_key = Utf8ToWide(value);
+    input.security.psk_key = LocalToWide(value);
     return std::nullopt;
 }
 
 Refusal SetPskInterval(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    return SetDigits("wpapsk_key_time", value, input.security.psk_interval);
+    return SetDigits(value, input.security.psk_interval);
 }
 
 Refusal SetWepAuth(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    return Pick("wep_auth_type", value, WepEncryptionChoices(-1), input.security.wep_auth);
+    return Pick(value, WepEncryptionChoices(-1), input.security.wep_auth);
 }
 
 Refusal SetWepIndex(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    return Pick("wep_key_index", value, WepDefaultKeyChoices(-1), input.security.wep_default_key);
+    return Pick(value, WepDefaultKeyChoices(-1), input.security.wep_default_key);
 }
 
 template <size_t K>
 Refusal SetWepKeyType(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    static const std::string field = "wep_key_type" + std::to_string(K);
-    return Pick(field, value, WepKeyTypeChoices(-1), input.security.wep_keys[K].type);
+    return Pick(value, WepKeyTypeChoices(-1), input.security.wep_keys[K].type);
 }
 
 template <size_t K>
 Refusal SetWepKey(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    input.security.wep_keys[K].text = Utf8ToWide(value);
+    input.security.wep_keys[K].text = LocalToWide(value);
     return std::nullopt;
 }
 
 Refusal SetRadiusCipher(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    return Pick("wpa_auth_type", value, RadiusCipherChoices(-1), input.security.radius_cipher);
+    return Pick(value, RadiusCipherChoices(-1), input.security.radius_cipher);
 }
 
 Refusal SetRadiusServer(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
     // The address field holds four numbers 0 to 255; its check judges the address.
     if (!ParseAddressText(value))
-        return "wpa_radius_ip takes an address a.b.c.d, not " + Quoted(value);
+        return "takes an address a.b.c.d, not " + Quoted(value);
     input.security.radius_server = std::string(value);
     return std::nullopt;
 }
 
 Refusal SetRadiusPort(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    return SetDigits("wpa_radius_port", value, input.security.radius_port);
+    return SetDigits(value, input.security.radius_port);
 }
 
 Refusal SetRadiusKey(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    input.security.radius_key = Utf8ToWide(value);
+    input.security.radius_key = LocalToWide(value);
     return std::nullopt;
 }
 
 Refusal SetRadiusInterval(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    return SetDigits("wpa_key_time", value, input.security.radius_interval);
+    return SetDigits(value, input.security.radius_interval);
 }
 
 constexpr auto kPsk = SecurityControls::PreSharedKey;
@@ -316,34 +315,32 @@ Refusal Closed(const field_row& row, const wireless_device& device, const wirele
     const wireless_enabling enabling = WirelessEnabling(device);
     const work_mode_rule& rule = WorkModeRuleOf(device.workMode);
     const std::string inWorkMode =
-        " cannot be changed in work mode " + std::to_string(device.workMode) + " (" + std::string(rule.name) + ")";
+        "cannot be changed in work mode " + std::to_string(device.workMode) + " (" + std::string(rule.name) + ")";
     switch (row.gate)
     {
     case Gate::Always:
         break;
     case Gate::Inputs:
         if (!enabling.inputs)
-            return std::string(row.name) + inWorkMode + "; tx_power can";
+            return inWorkMode + "; tx_power can";
         break;
     case Gate::CountryAndChannels:
         if (!enabling.countryAndChannels)
-            return std::string(row.name) + inWorkMode;
+            return inWorkMode;
         break;
     case Gate::Dfs:
         if (!enabling.dfsEnabled)
-            return "wl_dfs: the model has no DFS setting";
+            return "the model has no DFS setting";
         break;
     }
     if (!row.owner)
         return std::nullopt;
     const std::optional<int> mode = input.security.mode;
     if (!mode)
-        return std::string(row.name) + " cannot be set while the device's security mode is one its model does not "
-                                       "offer; set secure_mode too";
+        return "cannot be set while the device's security mode is one its model does not offer; set secure_mode too";
     const security_mode_entry& entry = SecurityModeTable().at(static_cast<size_t>(*mode));
     if (entry.controls != *row.owner)
-        return std::string(row.name) + " is not used with secure_mode " + std::to_string(*mode) + " (" +
-               std::string(entry.text) + ")";
+        return "not used with secure_mode " + std::to_string(*mode) + " (" + std::string(entry.text) + ")";
     return std::nullopt;
 }
 
@@ -364,7 +361,7 @@ WirelessFieldRefusal SetWirelessField(const wireless_device& device, wireless_ta
 {
     const field_row* row = FindRow(name);
     if (!row)
-        return std::string(name) + " is no wireless field";
+        return "no wireless field";
     if (Refusal closed = Closed(*row, device, input))
         return closed;
     return row->set(device, input, value);

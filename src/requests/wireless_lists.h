@@ -15,6 +15,8 @@ struct wireless_device
     int apType = 0;
     bool fiveGhz = false; // rf_type other than 0; the tab never changes the band
     int workMode = 0;
+
+    bool operator==(const wireless_device&) const = default;
 };
 
 wireless_device WirelessDeviceOf(const ap_info_stu& record);

@@ -58,6 +58,7 @@ wireless_tab_input WirelessTabInputFromRecord(const ap_info_stu& record)
     const ap_config_info& c = record.config;
     const wireless_device device = WirelessDeviceOf(record);
     wireless_tab_input input;
+    input.device = device;
     input.ssid = LocalToWide(c.ssid.View());
     input.ssid_hide = c.ssid_hide != 0;
     input.dfs = IsDfsType(device.apType) && c.wl_dfs == 1;

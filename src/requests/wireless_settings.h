@@ -15,6 +15,7 @@
 // lists, which WirelessTabChoices builds from these same values.
 struct wireless_tab_input
 {
+    wireless_device device; // what the lists are built for; the record's, fixed while the tab is open
     std::u16string ssid;
     bool ssid_hide = false;
     bool dfs = false; // the DFS box (DFS models only)
