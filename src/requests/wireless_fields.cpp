@@ -73,11 +73,15 @@ Refusal Pick(std::string_view value, const choice_list& list, int& picked)
     return std::nullopt;
 }
 
+// In the setters of the lists, a value that is already chosen changes nothing, as choosing the
+// selected item of a list does not.
 Refusal SetCountry(const wireless_device& device, wireless_tab_input& input, std::string_view value)
 {
     std::optional<int> country = CountryForCodeText(value);
     if (const std::optional<int> slot = ReadCode(value))
         country = CountryForCodeSlot(*slot);
+    if (country && country == input.country)
+        return std::nullopt;
     if (!country)
     {
         std::string offered;
@@ -96,7 +100,8 @@ Refusal SetNetworkMode(const wireless_device& device, wireless_tab_input& input,
     int code = 0;
     if (Refusal refusal = Pick(value, NetworkModeChoices(device, input.network_mode), code))
         return refusal;
-    ChooseNetworkMode(device, input, code);
+    if (code != input.network_mode)
+        ChooseNetworkMode(device, input, code);
     return std::nullopt;
 }
 
@@ -105,7 +110,8 @@ Refusal SetBandwidth(const wireless_device& device, wireless_tab_input& input, s
     int code = 0;
     if (Refusal refusal = Pick(value, BandwidthChoices(device, input.network_mode, input.bandwidth), code))
         return refusal;
-    ChooseBandwidth(device, input, code);
+    if (code != input.bandwidth)
+        ChooseBandwidth(device, input, code);
     return std::nullopt;
 }
 
@@ -119,7 +125,8 @@ Refusal SetDfs(const wireless_device& device, wireless_tab_input& input, std::st
     int code = 0;
     if (Refusal refusal = Pick(value, OffOn(), code))
         return refusal;
-    ChooseDfs(device, input, code == 1);
+    if ((code == 1) != input.dfs)
+        ChooseDfs(device, input, code == 1);
     return std::nullopt;
 }
 
@@ -128,7 +135,8 @@ Refusal SetChannel(const wireless_device& device, wireless_tab_input& input, std
     int code = 0;
     if (Refusal refusal = Pick(value, WirelessTabChoices(device, input).channels, code))
         return refusal;
-    ChooseChannel(device, input, code);
+    if (code != input.channel)
+        ChooseChannel(device, input, code);
     return std::nullopt;
 }
 
