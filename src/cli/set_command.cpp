@@ -72,7 +72,7 @@ std::optional<std::string> PlanChange(const ap_info_stu& stored, const std::vect
         return refused;
     config_send_area area;
     if (std::optional<config_save_failure> failure = SaveConfiguration(record, input, deviceIps, area))
-        return ValidationMessageText(failure->failure);
+        return EnglishValidationMessageText(failure->failure);
     plan = BuildSendPlan(area, uint16_t{record.ap_type});
     return std::nullopt;
 }
