@@ -171,7 +171,7 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const
     case Qt::CheckStateRole:
         return column.kind == GridCellKind::Tick ? QVariant(row.ticked ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::ForegroundRole:
-        return RowTextColor(index.row());
+        return CellTextColor(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case RowValueRole:
@@ -203,11 +203,14 @@ QVariant CGridModel::headerData(int section, Qt::Orientation orientation, int ro
     case Qt::DisplayRole:
         return m_headerTexts[section];
     case Qt::CheckStateRole:
-        if (m_columns[section].kind == GridCellKind::Tick)
+        if (HasHeaderTick(section))
             return m_allTicked ? Qt::Checked : Qt::Unchecked;
         return {};
     case CellKindRole:
-        return static_cast<int>(m_columns[section].kind);
+        // A tick column without a header box heads with its text.
+        return static_cast<int>(HasHeaderTick(section) || m_columns[section].kind != GridCellKind::Tick
+                                    ? m_columns[section].kind
+                                    : GridCellKind::Text);
     default:
         return {};
     }
@@ -223,4 +226,21 @@ Qt::ItemFlags CGridModel::flags(const QModelIndex& index) const
         (!m_editFilter || m_editFilter(index.row(), index.column())))
         result |= Qt::ItemIsEditable;
     return result;
+}
+
+QColor CGridModel::CellTextColor(int row, int column) const
+{
+    if (ValidCell(row, column))
+    {
+        const std::vector<QColor>& colors = m_rows[row].cellColors;
+        if (static_cast<size_t>(column) < colors.size() && colors[column].isValid())
+            return colors[column];
+    }
+    return RowTextColor(row);
+}
+
+bool CGridModel::HasHeaderTick(int column) const
+{
+    return column >= 0 && column < columnCount() && m_columns[column].kind == GridCellKind::Tick &&
+           m_columns[column].headerTick;
 }

@@ -22,15 +22,17 @@ struct GridColumn
     QString headerKey; // language key of the header text
     int width = 80;    // pixels of the layout; the view scales them
     GridCellKind kind = GridCellKind::Text;
-    bool editable = false; // in-place editing, subject to the model's edit filter
+    bool editable = false;  // in-place editing, subject to the model's edit filter
+    bool headerTick = true; // a tick column's header: a box that ticks every row, or else its text
 };
 
 struct GridRow
 {
-    QStringList texts;             // one per column; missing ones are empty
-    std::vector<QPixmap> pictures; // by column; missing or null ones show nothing
-    QColor textColor;              // invalid: the grid's text colour
-    qint64 value = 0;              // hidden value the page decides clicks by
+    QStringList texts;              // one per column; missing ones are empty
+    std::vector<QPixmap> pictures;  // by column; missing or null ones show nothing
+    QColor textColor;               // invalid: the grid's text colour
+    std::vector<QColor> cellColors; // by column; missing or invalid ones take the row's colour
+    qint64 value = 0;               // hidden value the page decides clicks by
     bool ticked = false;
 };
 
@@ -62,6 +64,10 @@ public:
     void SetCellPicture(int row, int column, const QPixmap& picture);
     void SetRowTextColor(int row, const QColor& colour);
     QColor RowTextColor(int row) const;
+    // The cell's own colour, else the row's.
+    QColor CellTextColor(int row, int column) const;
+    // Whether the header of the column is a tick box.
+    bool HasHeaderTick(int column) const;
     qint64 RowValue(int row) const;
     void SetRowValue(int row, qint64 value);
 
