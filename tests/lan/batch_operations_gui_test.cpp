@@ -196,8 +196,12 @@ TEST(BatchOperationsLan, ThreeDevicesAreAddressedAcrossABoundaryAndListedThereWh
             },
             10000));
         for (const nlohmann::json& device : Dump(lan, control, state))
+        {
             if (!withBridge.contains(device.at("mac")))
+            {
                 EXPECT_EQ(device.at("bridge_transparent").get<int>(), bridgeBefore[device.at("mac")]);
+            }
+        }
     }
     EXPECT_EQ(sim.Stop(), 0) << sim.Output();
 }
