@@ -1,6 +1,5 @@
 #include "pages/ipset_mutil_dlg.h"
 
-#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <utility>
