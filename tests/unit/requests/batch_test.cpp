@@ -62,7 +62,9 @@ TEST(BatchIpCheck, FirstFailingStepWithOneAndWithSeveralDevices)
         EXPECT_EQ(one ? one->messageKey : "", c.one);
         EXPECT_EQ(several ? several->messageKey : "", c.several);
         if (several)
+        {
             EXPECT_EQ(several->box, MessageBoxKind::Plain);
+        }
     }
 }
 
