@@ -1,6 +1,8 @@
 #include "cli/device_output.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <variant>
 
 #include "cli/text_table.h"
 #include "protocol/address_text.h"
@@ -173,4 +175,39 @@ std::string FormatAdapters(const std::vector<local_adapter_info>& adapters, Outp
     char count[64];
     std::snprintf(count, sizeof(count), LookupText("Adapter count:%d").c_str(), static_cast<int>(adapters.size()));
     return FormatTextTable(header, rows) + count + "\n";
+}
+
+namespace
+{
+
+nlohmann::ordered_json ColumnJson(const column_value& value)
+{
+    return std::visit([](const auto& held) { return nlohmann::ordered_json(held); }, value);
+}
+
+} // namespace
+
+std::string FormatDeviceRecord(const named_column_values& row, OutputFormat format)
+{
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : row)
+        record[name] = ColumnJson(value);
+    if (format == OutputFormat::Json)
+        return record.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    TextRow names;
+    TextRow values;
+    for (const auto& [name, value] : row)
+    {
+        names.push_back(name);
+        values.push_back(JsonCell(record[name]));
+    }
+    if (format == OutputFormat::Csv)
+        return FormatCsv(names, {values});
+    size_t width = 0;
+    for (const std::string& name : names)
+        width = std::max(width, name.size());
+    std::string table;
+    for (size_t i = 0; i < names.size(); ++i)
+        table += names[i] + std::string(width - names[i].size() + 2, ' ') + Utf8ToLocal(values[i]) + "\n";
+    return table;
 }

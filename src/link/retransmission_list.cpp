@@ -24,6 +24,17 @@ void CRetransmissionList::DeleteManageApRetransmission(const std::string& ip, ui
     m_ended[{mac, msgType}] = RequestOutcome::Answered;
 }
 
+void CRetransmissionList::WithdrawManageApRetransmission(const std::string& ip, uint16_t msgType,
+                                                         const std::string& mac)
+{
+    std::lock_guard guard(m_lock);
+    const auto match = std::find_if(m_entries.rbegin(), m_entries.rend(),
+                                    [&](const retransmission_info& entry)
+                                    { return entry.ip == ip && entry.msg_type == msgType && entry.mac == mac; });
+    if (match != m_entries.rend())
+        m_entries.erase(std::next(match).base());
+}
+
 void CRetransmissionList::Pass(const std::function<void(const retransmission_info&)>& resend)
 {
     std::lock_guard guard(m_lock);

@@ -37,6 +37,10 @@ public:
     // Removes the first entry of this device and type, if any.
     void DeleteManageApRetransmission(const std::string& ip, uint16_t msgType, const std::string& mac);
 
+    // Takes back the last entry of this device and type, added for a send that did not leave: it was
+    // never sent, so it has no outcome.
+    void WithdrawManageApRetransmission(const std::string& ip, uint16_t msgType, const std::string& mac);
+
     // One pass under the list's mutex: an exhausted entry is logged and removed; any other has its
     // count decreased, is logged and handed to resend.
     void Pass(const std::function<void(const retransmission_info&)>& resend);

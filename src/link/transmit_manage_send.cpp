@@ -41,6 +41,13 @@ void AcTransmitManage::SendPacketBroadcast()
 bool AcTransmitManage::SendPacketMutilcast(const std::string& ip, uint16_t msgType, const void* payload, size_t length,
                                            const std::string& mac, bool retransmit)
 {
+    const bool neverRetransmitted =
+        msgType == kMsgDiscover || msgType == kMsgSearchAp || msgType == kMsgHeartbeat || msgType == kMsgRelease;
+    const bool listed = retransmit && !neverRetransmitted;
+    // Listed before it leaves: a near device answers before this thread goes on, and the manage thread
+    // must find the entry that its answer ends, or an answered request would be sent again and given up.
+    if (listed)
+        AddManageApRetransmission(ip, payload, msgType, length, mac);
     bool result = false;
     m_localIps.ForEachSameSubnet(ip,
                                  [&](const local_ip_info& entry)
@@ -51,10 +58,8 @@ bool AcTransmitManage::SendPacketMutilcast(const std::string& ip, uint16_t msgTy
                                          {ApRoute::RequestFromAdapter, entry.ip, kRequestGroup, kRequestPort}, payload,
                                          length, msgType, true, mac);
                                  });
-    const bool neverRetransmitted =
-        msgType == kMsgDiscover || msgType == kMsgSearchAp || msgType == kMsgHeartbeat || msgType == kMsgRelease;
-    if (result && retransmit && !neverRetransmitted)
-        AddManageApRetransmission(ip, payload, msgType, length, mac);
+    if (listed && !result)
+        m_retransmissions.WithdrawManageApRetransmission(ip, msgType, mac);
     return result;
 }
 

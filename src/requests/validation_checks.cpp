@@ -18,11 +18,8 @@ bool IsValidKeyInterval(std::u16string_view interval)
     return value == 0 || (value >= 60 && value <= 99999);
 }
 
-} // namespace
-
-std::string ValidationMessageText(const ValidationFailure& failure)
+std::string FormatMessage(const std::string& format, const std::vector<int>& arguments)
 {
-    const std::string format = LookupText(failure.messageKey);
     std::string text;
     size_t next = 0;
     for (size_t at = 0; at < format.size(); ++at)
@@ -35,9 +32,9 @@ std::string ValidationMessageText(const ValidationFailure& failure)
                 ++at;
                 continue;
             }
-            if (format[at + 1] == 'd' && next < failure.arguments.size())
+            if (format[at + 1] == 'd' && next < arguments.size())
             {
-                text += std::to_string(failure.arguments[next++]);
+                text += std::to_string(arguments[next++]);
                 ++at;
                 continue;
             }
@@ -45,6 +42,18 @@ std::string ValidationMessageText(const ValidationFailure& failure)
         text += format[at];
     }
     return text;
+}
+
+} // namespace
+
+std::string ValidationMessageText(const ValidationFailure& failure)
+{
+    return FormatMessage(LookupText(failure.messageKey), failure.arguments);
+}
+
+std::string EnglishValidationMessageText(const ValidationFailure& failure)
+{
+    return FormatMessage(failure.messageKey, failure.arguments);
 }
 
 ValidationResult CheckIpSettings(std::string_view address, std::string_view mask, std::string_view gateway,

@@ -45,6 +45,9 @@ using ValidationResult = std::optional<ValidationFailure>;
 // "%"). Any other % sequence of a translation stays as it is, so no language file can misuse it.
 std::string ValidationMessageText(const ValidationFailure& failure);
 
+// The same in the program's own English, whatever the language: what the command line prints.
+std::string EnglishValidationMessageText(const ValidationFailure& failure);
+
 // IP tab: address (must be set), mask, gateway, primary and secondary DNS (may be unset). Plain boxes.
 ValidationResult CheckIpSettings(std::string_view address, std::string_view mask, std::string_view gateway,
                                  std::string_view dns1, std::string_view dns2);

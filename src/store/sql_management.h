@@ -17,6 +17,7 @@
 #include "protocol/survey_info.h"
 #include "store/sqlite_database.h"
 #include "store/sqlite_statement.h"
+#include "store/store_records.h"
 
 // The language key shown when the database cannot be opened; the store then stays unusable.
 constexpr const char* kDatabaseOpenFailedMessage = "Failed to open database, unable to get data.";
@@ -71,6 +72,9 @@ public:
                          int page, bool ascending, const std::string& search);
     // The device of the MAC (empty: the first device stored); record zeroed when there is none.
     bool GetDeviceByMac(const std::string& mac, ap_info_stu& record);
+    // The device's stored row as it is, every column but the ID counter by its name in table order:
+    // numbers as numbers, texts in UTF-8. Empty when the MAC has no row.
+    bool GetDeviceRow(const std::string& mac, named_column_values& row);
     bool ListDeviceIps(std::vector<std::string>& ips);
     bool ListDeviceMacs(std::vector<std::string>& macs);
     // The surveyed access points sorted by 0 mac, 1 ssid, 2 channel, 3 secure_mode or 4 signal.

@@ -376,6 +376,44 @@ TEST_F(EngineTest, AnsweredRequestIsNotSentAgain)
     EXPECT_EQ(NewLog().find("etransmission"), std::string::npos);
 }
 
+// A sender after which the device's answer is handled at once, before the sending call returns, as
+// the manage thread may do with a device on a fast LAN.
+class CAnsweredAtOnceSender : public CApSender
+{
+public:
+    explicit CAnsweredAtOnceSender(AcTransmitManage* const& engine) : m_engine(engine) {}
+
+    bool SendPacket(const ap_send_route&, std::span<const uint8_t> datagram) override
+    {
+        if (m_engine != nullptr && DatagramType(datagram) == kMsgReboot)
+            m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgReboot, {0}));
+        return true;
+    }
+    void RefreshCaptureDevices() override {}
+    bool SendAnnouncement(const broadcast_target_info&) override { return true; }
+
+private:
+    AcTransmitManage* const& m_engine;
+};
+
+TEST_F(EngineTest, AnAnswerHandledBeforeTheSendReturnsEndsTheRequest)
+{
+    AcTransmitManage* answering = nullptr;
+    AcTransmitManage engine(std::make_unique<CAnsweredAtOnceSender>(answering), nullptr,
+                            "/nonexistent/libLocalAdapter.so");
+    answering = &engine;
+    engine.RebuildLocalIpList({Adapter("eth0", kToolMac, {{"10.77.0.1", "255.255.0.0"}})});
+    ASSERT_TRUE(engine.SendPacketMutilcast(kDeviceA.ip, kMsgReboot, nullptr, 0, kDeviceA.MacText(), true));
+    EXPECT_TRUE(engine.RetransmissionEntries().empty()) << "nothing left to send again";
+    EXPECT_EQ(engine.GetRequestOutcome(kDeviceA.MacText(), kMsgReboot), RequestOutcome::Answered);
+
+    // A request that cannot leave is not listed, and has no outcome.
+    EXPECT_FALSE(engine.SendPacketMutilcast("172.16.0.9", kMsgReboot, nullptr, 0, kDeviceB.MacText(), true));
+    EXPECT_TRUE(engine.RetransmissionEntries().empty());
+    EXPECT_EQ(engine.GetRequestOutcome(kDeviceB.MacText(), kMsgReboot), RequestOutcome::Unknown);
+    answering = nullptr;
+}
+
 TEST_F(EngineTest, TwoIdenticalRequestsAreTwoEntriesAndOneAnswerEndsOne)
 {
     for (int i = 0; i < 2; ++i)

@@ -300,4 +300,8 @@ TEST(ValidationMessage, TranslatedAndFilledAfterTheLookup)
     EXPECT_EQ(ValidationMessageText(*CheckIpSettings("", "", "", "", "")), "The ip address is invalid!");
     const ValidationFailure tooFew{"Power value range:%d-%d", MessageBoxKind::Warning, ValidationFocus::Power, {3}};
     EXPECT_EQ(ValidationMessageText(tooFew), "Power from 3 to %d dBm (100%, %s)");
+
+    // The command line says it in the program's own English, whatever the language file says.
+    EXPECT_EQ(EnglishValidationMessageText(*CheckTxPower(u"40", 3, 27)), "Power value range:3-27");
+    EXPECT_EQ(EnglishValidationMessageText(*CheckSsid(u"", 1)), "The ssid can not be empty!");
 }
