@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/cli_commands.h"
+#include "cli/device_action_command.h"
 #include "cli/help_formatter.h"
 #include "cli/set_command.h"
 #include "cli/show_command.h"
@@ -22,6 +23,7 @@ enum class Targets
     None,
     OneMac,        // show MAC
     MacsAndFields, // set MAC... FIELD=VALUE...
+    Macs,          // reboot MAC...
 };
 
 struct cli_command
@@ -79,6 +81,22 @@ const char* kSetHelp =
     "values in time), not found, refused (stopped before sending). Exit 5 unless every device is\n"
     "done or unchanged.\n";
 
+const char* kRebootHelp =
+    "Restarts the devices as the reboot page does. Searches until every named device has reported\n"
+    "(at least one full 3-s round), sends each one reboot request, the access points that bridged\n"
+    "stations depend on first and 200 ms ahead of the others, then searches every 3 s until each\n"
+    "device has answered, started again after its silence (its up time began anew after the answer)\n"
+    "and reported its configuration again. N (default 120) bounds the search, and then the wait.\n"
+    "\n"
+    "One row per device: mac, ip (its address at the end), result, detail. Results: done (answered\n"
+    "and found again after its restart), no answer, unconfirmed (answered, but not found again in\n"
+    "time), not found (did not report before anything was sent), refused (stopped before sending).\n"
+    "Exit 5 unless every device is done.\n";
+
+const char* kRestoreHelp =
+    "Resets the devices to their factory settings as the restore page does, and waits for them as\n"
+    "reboot does (see fieldmate-cli reboot --help). N defaults to 120.\n";
+
 const cli_command kCommands[] = {
     {CliCommand::Discover, "discover", "search for devices and print them", kDiscoverHelp, 10, 0, true, Targets::None,
      RunDiscover},
@@ -90,6 +108,10 @@ const cli_command kCommands[] = {
      RunShow},
     {CliCommand::Set, "set", "change settings of devices as the configuration dialog does", kSetHelp, 30, 1, true,
      Targets::MacsAndFields, RunSet},
+    {CliCommand::Reboot, "reboot", "restart devices as the reboot page does", kRebootHelp, 120, 1, true, Targets::Macs,
+     RunReboot},
+    {CliCommand::Restore, "restore", "reset devices to factory settings as the restore page does", kRestoreHelp, 120, 1,
+     true, Targets::Macs, RunRestore},
 };
 
 const cli_command* FindCommand(std::string_view name)
@@ -141,13 +163,16 @@ void AddCommand(CLI::App& app, const cli_command& command, CliOptions& options, 
         sub->add_flag("--search", options.search, "search as the status page does at the start");
     if (command.targets == Targets::OneMac)
         sub->add_option("MAC", targets, "the device")->option_text("MAC")->required()->expected(1);
+    if (command.targets == Targets::Macs)
+        sub->add_option("MAC", targets, "the devices")->option_text("MAC...")->required();
     if (command.targets == Targets::MacsAndFields)
         sub->add_option("TARGETS", targets, "the devices by MAC, then the changes")
             ->option_text("MAC... FIELD=VALUE...")
             ->required();
 }
 
-// The devices and fields of set (or the device of show) from its positionals; the reason they are wrong.
+// The devices and fields of set (or the devices of the other commands) from its positionals; the
+// reason they are wrong.
 std::optional<std::string> ReadTargets(const cli_command& command, const std::vector<std::string>& targets,
                                        CliOptions& options)
 {

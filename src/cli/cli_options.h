@@ -14,6 +14,8 @@ enum class CliCommand
     Adapters,
     Show,
     Set,
+    Reboot,
+    Restore,
 };
 
 enum class OutputFormat
@@ -38,7 +40,7 @@ struct CliOptions
     int seconds = 10;
     OutputFormat format = OutputFormat::Table;
     bool search = false;                // monitor: search as the status page does while it runs
-    std::vector<std::string> macs;      // show, set: the devices in the tool's MAC form, as named
+    std::vector<std::string> macs;      // show, set, reboot, restore: the devices in the tool's MAC form, as named
     std::vector<set_assignment> fields; // set: FIELD=VALUE in the order given
 };
 
