@@ -82,7 +82,7 @@ TEST(CliArguments, CommandsOptionsAndTheirErrors)
         {{"show", "02:46:4d:00:00:0g"}, kExitUsage, false, "not a MAC address"},
         {{"set", mac}, kExitUsage, false, "no change given"},
         {{"set", "ap_name=Roof"}, kExitUsage, false, "no device named"},
-        {{"set", mac, "ssid=Farm"}, kExitUsage, false, "unknown field ssid (the fields are ip, ip_mask"},
+        {{"set", mac, "bridge_ssid=Farm"}, kExitUsage, false, "unknown field bridge_ssid (the fields are ip, ip_mask"},
         {{"set", mac, "=x"}, kExitUsage, false, "unknown field"},
         {{"set", mac, other, "ip=10.77.1.9"}, kExitUsage, false, "set-ip"},
         {{"set", mac, "ap_name=a", "ap_name=b"}, kExitUsage, false, "ap_name given twice"},

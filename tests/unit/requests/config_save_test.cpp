@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/recording_request_link.h"
+#include "common/wireless_record.h"
 #include "protocol/message_types.h"
 #include "requests/send_plan.h"
 
@@ -19,9 +20,8 @@ ap_info_stu Device()
     ap_info_stu device;
     std::memset(&device, 0, sizeof(device));
     SetInfoMacText(device, "02:00:00:00:00:07");
-    device.ap_type = 1;
+    SetWirelessBlock(device, 1, false);
     ap_config_info& c = device.config;
-    c.ap_type = 1;
     c.ip_mode = 0; // a device may report 0: it is not a change
     const uint8_t ip[] = {192, 168, 1, 20}, mask[] = {255, 255, 255, 0}, gateway[] = {192, 168, 1, 1},
                   dns1[] = {8, 8, 8, 8};
@@ -134,6 +134,26 @@ TEST_F(ConfigSave, WhatEachEditSendsOrWhyNot)
          "Device name maximum allowed 32 bytes, only support combination of Chinese, ASCII characters",
          {},
          0},
+        {"only the SSID", [](auto& in) { in.wireless.ssid = u"Orchard-2"; }, "", {kMsgWirelessSet}, 0},
+        {"a failing wireless tab stops the save before the IP tab",
+         [](auto& in)
+         {
+             in.wireless.ssid = u"";
+             in.ip.ip = "192.168.1.30";
+         },
+         "The ssid can not be empty!",
+         {},
+         0},
+        {"name, SSID and address: name, wireless, then IP",
+         [](auto& in)
+         {
+             in.ip.name = u"Roof-2";
+             in.wireless.tx_power = u"21";
+             in.ip.ip = "192.168.1.40";
+         },
+         "",
+         {kMsgDeviceName, kMsgWirelessSet, kMsgIpSet},
+         1},
         {"name and address: the name goes first",
          [](auto& in)
          {
@@ -150,7 +170,9 @@ TEST_F(ConfigSave, WhatEachEditSendsOrWhyNot)
         const Saved saved = Save(c.edit);
         EXPECT_EQ(saved.failure ? saved.failure->failure.messageKey : "", c.failure);
         if (!saved.failure)
+        {
             EXPECT_EQ(Types(BuildSendPlan(saved.area, 1)), c.requests);
+        }
         EXPECT_EQ(saved.ipListings, c.ipListings);
     }
 }
@@ -162,6 +184,11 @@ TEST_F(ConfigSave, FailuresNameTheirTabBoxAndField)
     EXPECT_EQ(inUse.failure->tab, ConfigTab::Ip);
     EXPECT_EQ(inUse.failure->failure.box, MessageBoxKind::Plain);
     EXPECT_EQ(inUse.failure->failure.focus, ValidationFocus::None);
+
+    const Saved noSsid = Save([](auto& in) { in.wireless.ssid = u"   "; });
+    ASSERT_TRUE(noSsid.failure);
+    EXPECT_EQ(noSsid.failure->tab, ConfigTab::Wireless);
+    EXPECT_EQ(noSsid.failure->failure.focus, ValidationFocus::Ssid);
 
     // Model 4 takes the restricted set: a space is refused there and only there.
     const Saved restricted = Save([](auto& in) { in.ip.name = u"Roof 2"; }, 4);
@@ -261,4 +288,63 @@ TEST_F(ConfigSave, TheSenderAnnouncesTheMoveRightBeforeTheIpRequestAndStopsWhenA
     CRecordingRequestLink idle;
     SendPlan(idle, "192.168.1.20", "02:00:00:00:00:07", plan, stopped.get_token());
     EXPECT_TRUE(idle.Calls().empty());
+}
+
+TEST_F(ConfigSave, IpAndVlanTogetherApplyOnTheVlanRequest)
+{
+    const int kPortRich = 10;
+    const Saved saved = Save(
+        [](auto& in)
+        {
+            in.ip.ip = "192.168.1.41";
+            in.vlan.enabled = true;
+            for (std::u16string& field : in.vlan.fields)
+                field = u"12";
+        },
+        kPortRich);
+    ASSERT_FALSE(saved.failure);
+    EXPECT_EQ(saved.area.vlan[kVlanApplyByte], 1);
+    EXPECT_EQ(saved.area.ip[kIpApplyByte], 0);
+    EXPECT_EQ(WaitWindowAfterSave(saved.area), (wait_window_plan{60, false, 0}));
+
+    const std::vector<plan_request> plan = BuildSendPlan(saved.area, kPortRich);
+    ASSERT_EQ(Types(plan), (std::vector<uint16_t>{kMsgVlan, kMsgIpSet}));
+    const std::vector<uint8_t> vlan = {1, 0, 12, 0, 12, 0, 12, 0, 1, 0, // apply with the IP
+                                       0, 0, 12, 0, 12, 0, 12, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(plan[0].payload, vlan);
+    ASSERT_EQ(plan[1].payload.size(), 22u);
+    EXPECT_EQ(plan[1].payload[kIpApplyByte], 0);
+    EXPECT_EQ(plan[1].moves_to, "192.168.1.41");
+
+    // The VLAN alone keeps its apply byte 0; the IP alone keeps its own 1.
+    const Saved vlanOnly = Save([](auto& in) { in.vlan.enabled = true, in.vlan.fields.fill(u"12"); }, kPortRich);
+    ASSERT_FALSE(vlanOnly.failure);
+    EXPECT_EQ(vlanOnly.area.vlan[kVlanApplyByte], 0);
+    EXPECT_EQ(WaitWindowAfterSave(vlanOnly.area), (wait_window_plan{60, false, 0}));
+    const Saved ipOnly = Save([](auto& in) { in.ip.ip = "192.168.1.41"; }, kPortRich);
+    EXPECT_EQ(ipOnly.area.ip[kIpApplyByte], 1);
+}
+
+TEST_F(ConfigSave, AVlanTabThatCannotOpenStillChecksItsRecord)
+{
+    // Models 12, 13 and 271 have no VLAN tab; a device that reports VLAN on with identifier 0 still
+    // stops the save, and one with valid identifiers passes unchanged.
+    for (const int apType : {12, 13, 271})
+    {
+        SCOPED_TRACE(apType);
+        ap_info_stu record = Device();
+        record.ap_type = static_cast<uint16_t>(apType);
+        record.config.vlan_en = 1;
+        config_send_area area;
+        const std::optional<config_save_failure> failure =
+            SaveConfiguration(record, ConfigDialogInputFromRecord(record), {}, area);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->tab, ConfigTab::Vlan);
+        EXPECT_EQ(ValidationMessageText(failure->failure), "VLAN range:1-4094");
+
+        record.config.vlan_id = 5;
+        record.config.vlan_id_wlan = 6;
+        ASSERT_FALSE(SaveConfiguration(record, ConfigDialogInputFromRecord(record), {}, area));
+        EXPECT_FALSE(area.vlan_changed);
+    }
 }
