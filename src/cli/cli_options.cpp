@@ -8,6 +8,7 @@
 
 #include "cli/batch_commands.h"
 #include "cli/cli_commands.h"
+#include "cli/device_action_command.h"
 #include "cli/help_formatter.h"
 #include "cli/set_command.h"
 #include "cli/show_command.h"
@@ -26,7 +27,7 @@ enum class Targets
     None,
     OneMac,        // show MAC
     MacsAndFields, // set MAC... FIELD=VALUE...
-    Macs,          // set-ip MAC...
+    Macs,          // set-ip, reboot, restore: MAC...
     StateAndMacs,  // transparent-bridge on|off MAC...
 };
 
@@ -121,6 +122,22 @@ const char* kTdmaHelp =
     "it (the status page shows N/A) is refused. N (default 20) bounds the search, and then the wait.\n"
     "One row per device: mac, ip, result, detail. Exit 5 unless every device is done.\n";
 
+const char* kRebootHelp =
+    "Restarts the devices as the reboot page does. Searches until every named device has reported\n"
+    "(at least one full 3-s round), sends each one reboot request, the access points that bridged\n"
+    "stations depend on first and 200 ms ahead of the others, then searches every 3 s until each\n"
+    "device has answered, started again after its silence (its up time began anew after the answer)\n"
+    "and reported its configuration again. N (default 120) bounds the search, and then the wait.\n"
+    "\n"
+    "One row per device: mac, ip (its address at the end), result, detail. Results: done (answered\n"
+    "and found again after its restart), no answer, unconfirmed (answered, but not found again in\n"
+    "time), not found (did not report before anything was sent), refused (stopped before sending).\n"
+    "Exit 5 unless every device is done.\n";
+
+const char* kRestoreHelp =
+    "Resets the devices to their factory settings as the restore page does, and waits for them as\n"
+    "reboot does (see fieldmate-cli reboot --help). N defaults to 120.\n";
+
 const cli_command kCommands[] = {
     {CliCommand::Discover, "discover", "search for devices and print them", kDiscoverHelp, 10, 0, true, Targets::None,
      RunDiscover},
@@ -138,6 +155,10 @@ const cli_command kCommands[] = {
      kTransparentBridgeHelp, 20, 1, true, Targets::StateAndMacs, RunTransparentBridge},
     {CliCommand::Tdma, "tdma", "switch the TDMA feature (Slotra) of devices on or off", kTdmaHelp, 20, 1, true,
      Targets::StateAndMacs, RunTdma},
+    {CliCommand::Reboot, "reboot", "restart devices as the reboot page does", kRebootHelp, 120, 1, true, Targets::Macs,
+     RunReboot},
+    {CliCommand::Restore, "restore", "reset devices to factory settings as the restore page does", kRestoreHelp, 120, 1,
+     true, Targets::Macs, RunRestore},
 };
 
 const cli_command* FindCommand(std::string_view name)
@@ -214,13 +235,15 @@ void AddCommand(CLI::App& app, const cli_command& command, CliOptions& options, 
         sub->add_flag("--search", options.search, "search as the status page does at the start");
     if (command.targets == Targets::OneMac)
         sub->add_option("MAC", targets, "the device")->option_text("MAC")->required()->expected(1);
+    if (command.targets == Targets::Macs)
+        sub->add_option("MAC", targets,
+                        command.command == CliCommand::SetIp ? "the devices, in the order they get the addresses"
+                                                             : "the devices")
+            ->option_text("MAC...")
+            ->required();
     if (command.targets == Targets::MacsAndFields)
         sub->add_option("TARGETS", targets, "the devices by MAC, then the changes")
             ->option_text("MAC... FIELD=VALUE...")
-            ->required();
-    if (command.targets == Targets::Macs)
-        sub->add_option("MAC", targets, "the devices, in the order they get the addresses")
-            ->option_text("MAC...")
             ->required();
     if (command.targets == Targets::StateAndMacs)
         sub->add_option("TARGETS", targets, "on or off, then the devices by MAC")
@@ -245,7 +268,8 @@ void AddCommand(CLI::App& app, const cli_command& command, CliOptions& options, 
     }
 }
 
-// The devices and fields of set (or the device of show) from its positionals; the reason they are wrong.
+// The devices and fields of set (or the devices of the other commands) from its positionals; the
+// reason they are wrong.
 std::optional<std::string> ReadTargets(const cli_command& command, const std::vector<std::string>& targets,
                                        CliOptions& options)
 {

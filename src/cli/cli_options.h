@@ -17,6 +17,8 @@ enum class CliCommand
     SetIp,
     TransparentBridge,
     Tdma,
+    Reboot,
+    Restore,
 };
 
 enum class OutputFormat
@@ -53,7 +55,7 @@ struct CliOptions
     int seconds = 10;
     OutputFormat format = OutputFormat::Table;
     bool search = false;                // monitor: search as the status page does while it runs
-    std::vector<std::string> macs;      // show, set, set-ip, the switches: the devices in the tool's MAC form, as named
+    std::vector<std::string> macs;      // the devices in the tool's MAC form, as named
     std::vector<set_assignment> fields; // set: FIELD=VALUE in the order given
     set_ip_arguments range;             // set-ip
     bool force = false;                 // set-ip: send even to addresses other devices hold
