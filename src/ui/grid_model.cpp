@@ -95,6 +95,27 @@ QColor CGridModel::RowTextColor(int row) const
     return m_rows[row].textColor.isValid() ? m_rows[row].textColor : m_defaultTextColor;
 }
 
+void CGridModel::SetCellTextColor(int row, int column, const QColor& colour)
+{
+    if (!ValidCell(row, column))
+        return;
+    std::vector<QColor>& colours = m_rows[row].cellColors;
+    if (colours.size() <= static_cast<size_t>(column))
+        colours.resize(column + 1);
+    colours[column] = colour;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+QColor CGridModel::CellTextColor(int row, int column) const
+{
+    if (!ValidCell(row, column))
+        return {};
+    const std::vector<QColor>& colours = m_rows[row].cellColors;
+    if (static_cast<size_t>(column) < colours.size() && colours[column].isValid())
+        return colours[column];
+    return RowTextColor(row);
+}
+
 qint64 CGridModel::RowValue(int row) const
 {
     return row >= 0 && row < RowCount() ? m_rows[row].value : 0;
@@ -226,17 +247,6 @@ Qt::ItemFlags CGridModel::flags(const QModelIndex& index) const
         (!m_editFilter || m_editFilter(index.row(), index.column())))
         result |= Qt::ItemIsEditable;
     return result;
-}
-
-QColor CGridModel::CellTextColor(int row, int column) const
-{
-    if (ValidCell(row, column))
-    {
-        const std::vector<QColor>& colors = m_rows[row].cellColors;
-        if (static_cast<size_t>(column) < colors.size() && colors[column].isValid())
-            return colors[column];
-    }
-    return RowTextColor(row);
 }
 
 bool CGridModel::HasHeaderTick(int column) const

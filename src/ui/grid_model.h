@@ -64,6 +64,7 @@ public:
     void SetCellPicture(int row, int column, const QPixmap& picture);
     void SetRowTextColor(int row, const QColor& colour);
     QColor RowTextColor(int row) const;
+    void SetCellTextColor(int row, int column, const QColor& colour);
     // The cell's own colour, else the row's.
     QColor CellTextColor(int row, int column) const;
     // Whether the header of the column is a tick box.
