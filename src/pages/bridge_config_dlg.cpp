@@ -10,9 +10,7 @@
 #include "pages/bridge_secure_dlg.h"
 #include "pages/tab_controls.h"
 #include "pages/validation_message.h"
-#include "protocol/message_types.h"
 #include "requests/bridge_settings.h"
-#include "requests/request_link.h"
 #include "store/sql_management.h"
 #include "support/log.h"
 #include "ui/picture_button.h"
@@ -191,11 +189,7 @@ void CBridgeConfigDlg::SetBridgeThreadFunc(IRequestLink& link, const std::string
                                            const config_bridge& blocks, std::stop_token stop)
 {
     LOG_INFO("Start SetBridgeThreadFunc");
-    const config_bridge request = BridgeRequest(blocks);
-    LOG_INFO("data struct is config_bridge");
-    LOG_INFO("send date_len:%d, ip:%s, mac:%s, msg_type:KAVRO_APBridgeSetRequest", static_cast<int>(kConfigBridgeSize),
-             ip.c_str(), mac.c_str());
     if (!stop.stop_requested())
-        link.SendPacketMutilcast(ip, kMsgBridgeSet, &request, sizeof(request), mac, true);
+        SendBridgeRequest(link, ip, mac, blocks);
     LOG_INFO("End SetBridgeThreadFunc");
 }

@@ -6,7 +6,9 @@
 
 #include "protocol/address_text.h"
 #include "protocol/model_table.h"
+#include "protocol/message_types.h"
 #include "requests/wireless_countries.h"
+#include "support/log.h"
 #include "support/text_convert.h"
 #include "support/validation_rules.h"
 
@@ -235,4 +237,13 @@ config_bridge BridgeRequest(const config_bridge& blocks)
     const std::u16string ssid = LocalToWide(blocks.ssid.View());
     request.ssid.Assign(WideToUtf8(CutToUtf8Bytes(ssid, kNameByteLimit)));
     return request;
+}
+
+bool SendBridgeRequest(IRequestLink& link, const std::string& ip, const std::string& mac, const config_bridge& blocks)
+{
+    const config_bridge request = BridgeRequest(blocks);
+    LOG_INFO("data struct is config_bridge");
+    LOG_INFO("send date_len:%d, ip:%s, mac:%s, msg_type:KAVRO_APBridgeSetRequest", static_cast<int>(sizeof(request)),
+             ip.c_str(), mac.c_str());
+    return link.SendPacketMutilcast(ip, kMsgBridgeSet, &request, sizeof(request), mac, true);
 }

@@ -11,6 +11,7 @@
 #include "protocol/survey_info.h"
 #include "requests/choice_list.h"
 #include "requests/ip_settings.h"
+#include "requests/request_link.h"
 #include "requests/validation_checks.h"
 #include "requests/wireless_lists.h"
 #include "requests/wireless_security.h"
@@ -82,3 +83,7 @@ ValidationResult CollectBridgeIp(const ap_info_stu& record, const ip_tab_input& 
 // The request as it leaves: the two blocks, byte 326 and the padding 0, and the SSID in UTF-8 (cut to
 // 32 bytes on a character) with its length.
 config_bridge BridgeRequest(const config_bridge& blocks);
+
+// The bridge request built from the blocks (BridgeRequest) to the device at ip, retransmitted until
+// answered; true when it left. What the wizard's bridge thread and `bridge` send.
+bool SendBridgeRequest(IRequestLink& link, const std::string& ip, const std::string& mac, const config_bridge& blocks);
