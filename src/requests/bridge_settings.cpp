@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "protocol/address_text.h"
-#include "protocol/model_table.h"
 #include "protocol/message_types.h"
+#include "protocol/model_table.h"
 #include "requests/wireless_countries.h"
 #include "support/log.h"
 #include "support/text_convert.h"
