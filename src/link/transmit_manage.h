@@ -88,6 +88,10 @@ public:
     void CheckManageApRetransmission();
     void RebuildLocalIpList(const std::vector<local_adapter_info>& adapters);
 
+    // Benchmarks only: heartbeats are taken from their queue and dropped unhandled, so that what
+    // their handling costs shows against what receiving them costs.
+    void SetHeartbeatHandlingOff(bool off) { m_heartbeatHandlingOff = off; }
+
     // Copies of the engine's lists, for tests and diagnostics.
     std::vector<manage_ap_info> ManagedDevices() const { return m_manageAps.Snapshot(); }
     std::vector<retransmission_info> RetransmissionEntries() const { return m_retransmissions.Entries(); }
@@ -132,6 +136,7 @@ private:
     CLocalIpList m_localIps;
     CRetransmissionList m_retransmissions;
     std::atomic<bool> m_surveyComplete{false};
+    std::atomic<bool> m_heartbeatHandlingOff{false};
     std::atomic<int> m_retransmissionMax{kDefaultRetransmissionMax};
     std::atomic<int> m_retransmissionInterval{kDefaultRetransmissionInterval};
 

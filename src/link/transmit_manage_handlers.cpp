@@ -36,6 +36,8 @@ void AcTransmitManage::ManageDiscoverPacket(const ap_packet_info& packet)
 
 void AcTransmitManage::ManageHeartbeatPacket(const ap_packet_info& packet)
 {
+    if (m_heartbeatHandlingOff.load(std::memory_order_relaxed))
+        return;
     if (!m_manageAps.UpdateManageApHeartbeat(packet))
         return;
     const std::string ip = SenderIpText(packet);
