@@ -16,7 +16,7 @@ namespace
 ap_text_field<32> LocalTextField(const ap_text_field<32>& device)
 {
     ap_text_field<32> local;
-    local.Assign(DeviceTextToLocal(device.View()));
+    local.Assign(DeviceTextToLocal(device.View(), local.kCapacity));
     return local;
 }
 

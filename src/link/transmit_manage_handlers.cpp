@@ -19,7 +19,7 @@ namespace
 template <size_t N>
 void ToLocalText(ap_text_field<N>& field)
 {
-    field.Assign(DeviceTextToLocal(field.View()));
+    field.Assign(DeviceTextToLocal(field.View(), N));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "store/display_values.h"
 #include "store/sql_management.h"
+#include "support/text_convert.h"
 #include "unit/store/store_test_support.h"
 
 namespace
@@ -195,6 +196,27 @@ TEST_F(StoreWrites, TextLengthsAreCutToTheirFields)
     ap_info_stu read;
     ASSERT_TRUE(Store().GetDeviceByMac(TestMac(7), read));
     EXPECT_EQ(read.config.version.len, 0);
+}
+
+TEST_F(StoreWrites, IllFormedTextsAreStoredAsWellFormedUtf8)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    ap_info_stu device = TestDevice(3);
+    device.config.ap_name.Assign("Roof\xFF\xFE");
+    device.config.version.Assign("V1\xC3");
+    device.config.ssid.Assign("\xED\xA0\x80net");
+    device.config.wpa_key.Assign("key\x80");
+    ASSERT_TRUE(Store().SaveDeviceConfig(device));
+    EXPECT_EQ(RawColumn(TestMac(3), "ap_name"), "Roof" + fffd + fffd);
+    EXPECT_EQ(RawColumn(TestMac(3), "version"), "V1" + fffd);
+    EXPECT_EQ(RawColumn(TestMac(3), "ssid"), fffd + fffd + fffd + "net");
+    EXPECT_EQ(RawColumn(TestMac(3), "wpa_key"), "key" + fffd);
+
+    config_otherwl_basic entry = SurveyEntry(9, -50, "ap\xFF");
+    ASSERT_TRUE(Store().SaveSurveyReport(Survey(1, 0, {entry})));
+    const std::string surveyed = RawColumn(MacBytesToText(entry.mac), "ssid", "ap_other_info");
+    EXPECT_EQ(surveyed, "ap" + fffd);
+    EXPECT_TRUE(IsValidUtf8(surveyed));
 }
 
 TEST_F(StoreWrites, IpNumberIsTheUnsignedAddress)
