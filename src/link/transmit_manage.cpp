@@ -1,6 +1,7 @@
 // The engine's life: construction, Init with its sockets and threads, the thread loops, shutdown.
 #include "link/transmit_manage.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "link/ap_socket.h"
@@ -28,6 +29,13 @@ PreparedInstance& Prepared()
     return prepared;
 }
 
+std::chrono::milliseconds AnswerWindow(int retransmissionMax, int retransmissionInterval)
+{
+    // The interval counts as an unsigned number of milliseconds, as the retransmission thread uses it.
+    const std::chrono::milliseconds interval(static_cast<uint32_t>(retransmissionInterval));
+    return std::max(retransmissionMax, 0) * interval + kAnswerMargin;
+}
+
 } // namespace
 
 void AcTransmitManage::PrepareInstance(std::unique_ptr<CApSender> sender, std::string adapterLibraryPath)
@@ -50,6 +58,7 @@ AcTransmitManage::AcTransmitManage(std::unique_ptr<CApSender> sender, CSqlManage
 {
     if (m_ownsSockets)
         m_sender = std::make_unique<CSocketSender>(socket_discover_send, socket_heartbeat);
+    m_recent.SetAnswerWindow(AnswerWindow(m_retransmissionMax, m_retransmissionInterval));
     m_adapterLibrary.Load(adapterLibraryPath);
     LOG_INFO("LoadLibrary dll %lu", static_cast<unsigned long>(m_adapterLibrary.Handle()));
 }
@@ -72,6 +81,7 @@ bool AcTransmitManage::Init(int retransmissionMax, int retransmissionInterval)
     StopThreads();
     m_retransmissionMax = retransmissionMax;
     m_retransmissionInterval = retransmissionInterval;
+    m_recent.SetAnswerWindow(AnswerWindow(retransmissionMax, retransmissionInterval));
     {
         std::lock_guard guard(m_initFailureLock);
         m_initFailure.clear();

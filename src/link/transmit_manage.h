@@ -20,6 +20,7 @@
 #include "link/manage_ap_table.h"
 #include "link/packet_queue.h"
 #include "link/packet_sender.h"
+#include "link/recent_requests.h"
 #include "link/retransmission_list.h"
 #include "link/unique_fd.h"
 
@@ -28,6 +29,10 @@ class CSqlManagement;
 constexpr int kDefaultRetransmissionMax = 3;
 constexpr int kDefaultRetransmissionInterval = 2000; // milliseconds
 constexpr std::chrono::milliseconds kHeartbeatCheckPeriod{10000};
+// How long after the last send of a request its answer still counts: the retransmission window
+// (maximum count times interval) plus this, which covers an answer to the last resend, sent just
+// before the entry is dropped, and the device's time to act on the request.
+constexpr std::chrono::milliseconds kAnswerMargin{5000};
 
 class AcTransmitManage
 {
@@ -88,6 +93,9 @@ public:
     void CheckManageApRetransmission();
     void RebuildLocalIpList(const std::vector<local_adapter_info>& adapters);
 
+    // Tests: the clock that times requests and their answers (null: the steady clock).
+    void SetClock(CRecentRequests::Clock::time_point (*clock)()) { m_clock = clock; }
+
     // Benchmarks only: heartbeats are taken from their queue and dropped unhandled, so that what
     // their handling costs shows against what receiving them costs.
     void SetHeartbeatHandlingOff(bool off) { m_heartbeatHandlingOff = off; }
@@ -103,6 +111,12 @@ private:
     void AddManageApRetransmission(const std::string& ip, const void* payload, uint16_t msgType, size_t length,
                                    const std::string& mac);
     void DeleteManageApRetransmission(const std::string& ip, uint16_t msgType, const std::string& mac);
+
+    // The parts of ManageConfigPacket for the two reports: a configuration and a site survey datagram.
+    void ManageConfigReport(const ap_packet_info& packet, const std::string& ip, const std::string& mac);
+    void ManageSurveyReport(const ap_packet_info& packet, const std::string& mac);
+    CRecentRequests::Clock::time_point Now() const;
+    uint64_t SurveyTableGeneration() const;
 
     // Keeps the failing step's line, with the reason, as the last Init failure; false.
     bool InitFailed(const std::string& line, const std::string& reason = {});
@@ -135,6 +149,8 @@ private:
     CManageApTable m_manageAps;
     CLocalIpList m_localIps;
     CRetransmissionList m_retransmissions;
+    CRecentRequests m_recent;
+    std::atomic<CRecentRequests::Clock::time_point (*)()> m_clock{nullptr};
     std::atomic<bool> m_surveyComplete{false};
     std::atomic<bool> m_heartbeatHandlingOff{false};
     std::atomic<int> m_retransmissionMax{kDefaultRetransmissionMax};

@@ -51,6 +51,12 @@ bool AcTransmitManage::SendPacketMutilcast(const std::string& ip, uint16_t msgTy
                                          {ApRoute::RequestFromAdapter, entry.ip, kRequestGroup, kRequestPort}, payload,
                                          length, msgType, true, mac);
                                  });
+    if (result && CRecentRequests::ExpectsAnswer(msgType))
+    {
+        m_recent.NoteSent(mac, msgType, Now());
+        if (msgType == kMsgSearchAp)
+            m_recent.NoteSurvey(mac, SurveyTableGeneration());
+    }
     const bool neverRetransmitted =
         msgType == kMsgDiscover || msgType == kMsgSearchAp || msgType == kMsgHeartbeat || msgType == kMsgRelease;
     if (result && retransmit && !neverRetransmitted)

@@ -101,7 +101,7 @@ bool CSqlManagement::SaveDeviceConfig(const ap_info_stu& record)
     return write->Run();
 }
 
-bool CSqlManagement::SaveSurveyReport(const ap_survey_info& report)
+bool CSqlManagement::SaveSurveyReport(const ap_survey_info& report, std::optional<uint64_t> generation)
 {
     const size_t count = std::min<size_t>(report.icount, kSurveyMaxEntries);
     std::vector<survey_row_values> rows;
@@ -112,6 +112,19 @@ bool CSqlManagement::SaveSurveyReport(const ap_survey_info& report)
     std::lock_guard guard(m_lock);
     if (!m_database.IsOpen() || rows.empty())
         return true;
+    // A clear after the caller looked is seen here, under the lock that the clear's delete takes too.
+    if (generation && *generation != m_surveyGeneration.load())
+        return true;
+    CSqliteStatement* counter = Statement("select count(*) from ap_other_info");
+    if (counter == nullptr)
+        return true;
+    int64_t stored = 0;
+    {
+        CStatementScope scope(*counter);
+        if (counter->Next() != CSqliteStatement::Step::Row)
+            return true;
+        stored = counter->ColumnInt(0);
+    }
     // One transaction for the datagram: one write of the file instead of one per entry.
     const bool inTransaction = m_database.Execute("begin");
     for (const survey_row_values& row : rows)
@@ -120,12 +133,15 @@ bool CSqlManagement::SaveSurveyReport(const ap_survey_info& report)
         std::optional<int64_t> id;
         if (find == nullptr || !FindRowId(*find, std::get<std::string>(row[OTHER_MAC]), id))
             continue;
+        // A full table still takes the latest values of the access points it holds.
+        if (!id && stored >= kSurveyRowLimit)
+            continue;
         CSqliteStatement* write = Statement(id ? UpdateSurveySql() : InsertSurveySql());
         if (write == nullptr)
             continue;
         CStatementScope scope(*write);
-        if (BindRowValues(*write, row) && (!id || write->BindInt(OTHER_COLUMN_COUNT, *id)))
-            write->Run();
+        if (BindRowValues(*write, row) && (!id || write->BindInt(OTHER_COLUMN_COUNT, *id)) && write->Run() && !id)
+            ++stored;
     }
     if (inTransaction)
         m_database.Execute("commit");
@@ -190,5 +206,8 @@ bool CSqlManagement::DeleteDevice(const std::string& mac)
 
 bool CSqlManagement::ClearSurveyTable()
 {
+    // The generation moves first, so a report that was let through before the clear is refused by
+    // SaveSurveyReport instead of refilling the emptied table.
+    ++m_surveyGeneration;
     return ExecuteWithRetry("delete from ap_other_info");
 }
