@@ -12,7 +12,8 @@ constexpr size_t kBatchLimit = 256;
 
 } // namespace
 
-void RunReceiveLoop(int socketFd, ApChannel channel, CPacketQueue& queue, const CEventFd& stop)
+void RunReceiveLoop(int socketFd, ApChannel channel, CPacketQueue& queue, const CEventFd& stop,
+                    std::chrono::milliseconds linger)
 {
     if (socketFd < 0)
         return;
@@ -40,5 +41,7 @@ void RunReceiveLoop(int socketFd, ApChannel channel, CPacketQueue& queue, const 
         }
         if (!batch.empty())
             queue.Append(batch);
+        if (linger.count() > 0 && WaitForStop(stop, linger) == WaitResult::Stop)
+            return;
     }
 }

@@ -23,8 +23,7 @@
 #include "link/recent_requests.h"
 #include "link/retransmission_list.h"
 #include "link/unique_fd.h"
-
-class CSqlManagement;
+#include "store/sql_management.h"
 
 constexpr int kDefaultRetransmissionMax = 3;
 constexpr int kDefaultRetransmissionInterval = 2000; // milliseconds
@@ -33,6 +32,12 @@ constexpr std::chrono::milliseconds kHeartbeatCheckPeriod{10000};
 // (maximum count times interval) plus this, which covers an answer to the last resend, sent just
 // before the entry is dropped, and the device's time to act on the request.
 constexpr std::chrono::milliseconds kAnswerMargin{5000};
+// Heartbeats reach the store at most this long after they were acknowledged, gathered into one
+// transaction: a thousand devices cost a few writes of the file a second instead of two hundred.
+constexpr std::chrono::milliseconds kHeartbeatStoreDelay{250};
+// The heartbeat receive thread rests this long after each batch: an acknowledgement leaves at most
+// this much later, and at a thousand devices each wake-up takes ten heartbeats instead of one.
+constexpr std::chrono::milliseconds kHeartbeatReceiveLinger{50};
 
 class AcTransmitManage
 {
@@ -112,6 +117,10 @@ private:
                                    const std::string& mac);
     void DeleteManageApRetransmission(const std::string& ip, uint16_t msgType, const std::string& mac);
 
+    // One heartbeat: the table, the log line and the acknowledge; its store update is added to updates.
+    void HandleHeartbeat(const ap_packet_info& packet, std::vector<heartbeat_row>& updates);
+    void WriteHeartbeats(std::vector<heartbeat_row>& updates);
+
     // The parts of ManageConfigPacket for the two reports: a configuration and a site survey datagram.
     void ManageConfigReport(const ap_packet_info& packet, const std::string& ip, const std::string& mac);
     void ManageSurveyReport(const ap_packet_info& packet, const std::string& mac);
@@ -124,8 +133,11 @@ private:
     bool StartThreads();
     void StopThreads();
 
-    void ReceiveThreadFunc(const CUniqueFd& socket, ApChannel channel, CPacketQueue& queue);
+    void ReceiveThreadFunc(const CUniqueFd& socket, ApChannel channel, CPacketQueue& queue,
+                           std::chrono::milliseconds linger = std::chrono::milliseconds(0));
     void ManageThreadFunc(CPacketQueue& queue, void (AcTransmitManage::*handle)(const ap_packet_info&), bool logWake);
+    // The heartbeat manage thread: a manage thread whose store updates wait up to kHeartbeatStoreDelay.
+    void HeartbeatThreadFunc();
     void CheckHeartbeatThreadFunc();
     void RetransmissionThreadFunc();
 

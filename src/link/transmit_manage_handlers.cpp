@@ -48,16 +48,28 @@ void AcTransmitManage::ManageDiscoverPacket(const ap_packet_info& packet)
 
 void AcTransmitManage::ManageHeartbeatPacket(const ap_packet_info& packet)
 {
-    if (m_heartbeatHandlingOff.load(std::memory_order_relaxed))
-        return;
-    if (!m_manageAps.UpdateManageApHeartbeat(packet))
-        return;
-    const std::string ip = SenderIpText(packet);
+    std::vector<heartbeat_row> updates;
+    HandleHeartbeat(packet, updates);
+    WriteHeartbeats(updates);
+}
+
+void AcTransmitManage::HandleHeartbeat(const ap_packet_info& packet, std::vector<heartbeat_row>& updates)
+{
     const std::string mac = PacketMacText(packet);
+    const std::string ip = SenderIpText(packet);
+    const ap_heartbeat_info heartbeat = ReadHeartbeatInfo(packet);
+    if (!m_manageAps.UpdateManageApHeartbeat(mac, ip, heartbeat))
+        return;
     LOG_INFO("SendPacketMutilcast KAVRO_APHeartbeatAck ip:%s, mac:%s", ip.c_str(), mac.c_str());
     SendPacketMutilcast(ip, kMsgHeartbeat, nullptr, 0, mac, false);
-    if (m_store != nullptr)
-        m_store->UpdateHeartbeat(mac, ip, ReadHeartbeatInfo(packet).up_time);
+    updates.push_back({mac, ip, heartbeat.up_time});
+}
+
+void AcTransmitManage::WriteHeartbeats(std::vector<heartbeat_row>& updates)
+{
+    if (m_store != nullptr && !updates.empty())
+        m_store->UpdateHeartbeats(updates);
+    updates.clear();
 }
 
 void AcTransmitManage::ManageConfigPacket(const ap_packet_info& packet)

@@ -25,6 +25,14 @@
 // datagrams (a packet count of 255 could announce 8,160 entries) cannot grow the table past ~50 KB.
 constexpr int64_t kSurveyRowLimit = 512;
 
+// One device's heartbeat as the store takes it: MAC and IP texts, up time in seconds.
+struct heartbeat_row
+{
+    std::string mac;
+    std::string ip;
+    uint32_t up_time;
+};
+
 // The language key shown when the database cannot be opened; the store then stays unusable.
 constexpr const char* kDatabaseOpenFailedMessage = "Failed to open database, unable to get data.";
 
@@ -61,6 +69,8 @@ public:
     bool SaveSurveyReport(const ap_survey_info& report, std::optional<uint64_t> generation = std::nullopt);
     // Up time and address of a device that has a row; false without one.
     bool UpdateHeartbeat(const std::string& mac, const std::string& ip, uint32_t upTime);
+    // The same for many heartbeats in one transaction; how many rows were updated.
+    int UpdateHeartbeats(const std::vector<heartbeat_row>& heartbeats);
     bool SetDeviceStatus(const std::string& mac, int status);
     // Upgrade wait (6) to Upgrading (7); a device in any other status is left alone.
     bool MarkUpgradeStarted(const std::string& mac);

@@ -247,7 +247,10 @@ TEST_F(EngineLan, HeartbeatsKeepArrivingWhileRequestsAndAcknowledgementsGoOut)
     // Every heartbeat reached the engine and was acknowledged, and the last one is in the store.
     EXPECT_TRUE(allAcknowledged);
     EXPECT_EQ(acknowledgedInLog(), size_t{kHeartbeats});
+    // The store takes heartbeats gathered, a moment after their acknowledgement.
     ap_info_stu stored;
+    WaitFor([&] { return m_store->GetDeviceByMac(device.MacText(), stored) && stored.config.up_time == kHeartbeats; },
+            5s);
     ASSERT_TRUE(m_store->GetDeviceByMac(device.MacText(), stored));
     EXPECT_EQ(uint32_t{stored.config.up_time}, uint32_t{kHeartbeats});
     // On the wire each acknowledgement and request reached the device from 10.77.0.1:9787, once.

@@ -286,6 +286,23 @@ TEST_F(StoreWrites, HeartbeatSetsUpTimeAndAddressOnly)
     EXPECT_EQ(read.config.ap_name.View(), "device 4");
 }
 
+TEST_F(StoreWrites, HeartbeatsOfManyDevicesInOneCall)
+{
+    for (int number : {1, 2, 3})
+        ASSERT_TRUE(Store().SaveDeviceConfig(TestDevice(number)));
+    const std::vector<heartbeat_row> heartbeats = {{TestMac(1), "10.0.0.21", 100},
+                                                   {TestMac(9), "10.0.0.29", 900}, // no row: none made
+                                                   {TestMac(3), "10.0.0.23", 300},
+                                                   {TestMac(1), "10.0.0.31", 101}}; // the later one wins
+    EXPECT_EQ(Store().UpdateHeartbeats(heartbeats), 3);
+    EXPECT_EQ(RawColumn(TestMac(1), "ip"), "10.0.0.31");
+    EXPECT_EQ(RawColumn(TestMac(1), "up_time"), "101");
+    EXPECT_EQ(RawColumn(TestMac(2), "up_time"), "2");
+    EXPECT_EQ(RawColumn(TestMac(3), "up_time_str"), UpTimeText(300));
+    EXPECT_EQ(RowCount("ap_info"), 3);
+    EXPECT_EQ(Store().UpdateHeartbeats({}), 0);
+}
+
 TEST_F(StoreWrites, UpgradeTransitionsMoveOnlyFromTheirStatus)
 {
     struct Case
@@ -364,4 +381,18 @@ TEST_F(StoreWrites, SurveyDatagramEdges)
 
     EXPECT_TRUE(Store().ClearSurveyTable());
     EXPECT_EQ(RowCount("ap_other_info"), 0);
+}
+
+TEST_F(StoreWrites, SurveyRowsOfAnEarlierGenerationAreNotWritten)
+{
+    const uint64_t generation = Store().SurveyTableGeneration();
+    ASSERT_TRUE(Store().SaveSurveyReport(Survey(1, 0, {SurveyEntry(1, -50, "a")}), generation));
+    EXPECT_EQ(RowCount("ap_other_info"), 1);
+    ASSERT_TRUE(Store().ClearSurveyTable());
+    EXPECT_EQ(Store().SurveyTableGeneration(), generation + 1);
+    // A report let through before the clear does not refill the emptied table.
+    EXPECT_TRUE(Store().SaveSurveyReport(Survey(1, 0, {SurveyEntry(2, -50, "b")}), generation));
+    EXPECT_EQ(RowCount("ap_other_info"), 0);
+    EXPECT_TRUE(Store().SaveSurveyReport(Survey(1, 0, {SurveyEntry(2, -50, "b")}), generation + 1));
+    EXPECT_EQ(RowCount("ap_other_info"), 1);
 }
