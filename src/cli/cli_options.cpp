@@ -1,116 +1,259 @@
 #include "cli/cli_options.h"
 
-#include <cstdlib>
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "cli/cli_commands.h"
+#include "cli/help_formatter.h"
+#include "cli/set_command.h"
+#include "cli/show_command.h"
 
 namespace
 {
 
-const char* kUsage = "usage: fieldmate-cli COMMAND [options]\n"
-                     "\n"
-                     "Commands:\n"
-                     "  discover   search for devices and print them\n"
-                     "  monitor    print the stored devices once a second, as JSON lines\n"
-                     "  adapters   print the local network adapters the tool uses\n"
-                     "\n"
-                     "fieldmate-cli COMMAND --help tells more. Exit codes: 0 done, 1 the device store cannot\n"
-                     "be used, 2 bad arguments, 3 another copy of Fieldmate runs, 4 the device link could not\n"
-                     "start (a port in use, for example).\n";
+constexpr int kNoSeconds = -1;
+constexpr int kMostSeconds = 86400;
 
-const char* kDiscoverUsage =
-    "usage: fieldmate-cli discover [--seconds N] [--format table|json|csv]\n"
-    "\n"
+// What a command adds to the options every command has.
+enum class Targets
+{
+    None,
+    OneMac,        // show MAC
+    MacsAndFields, // set MAC... FIELD=VALUE...
+};
+
+struct cli_command
+{
+    CliCommand command;
+    const char* name;
+    const char* summary; // one line in the command list
+    const char* help;    // after the command's options in its --help
+    int seconds;         // default of --seconds; kNoSeconds: the command takes none
+    int leastSeconds;
+    bool format; // takes --format
+    Targets targets;
+    CliRunFunction run;
+};
+
+const char* kExitCodes = "Exit codes: 0 done (every device done or unchanged), 1 the device store cannot be used,\n"
+                         "2 bad arguments or a value the tool's checks refuse (its message on stderr, nothing\n"
+                         "sent), 3 another copy of Fieldmate runs, 4 the device link could not start (a port in\n"
+                         "use, for example), 5 a device did not confirm (its row says why).\n";
+
+const char* kDiscoverHelp =
     "Searches for devices as the status page does (a discover broadcast at once and every 3 s),\n"
     "then after N seconds (default 10) prints every device found, the devices that answered but\n"
     "have not reported their configuration yet last, marked as pending.\n";
 
-const char* kMonitorUsage = "usage: fieldmate-cli monitor [--seconds N] [--search]\n"
-                            "\n"
-                            "Prints one JSON line per second with the time since the start and the stored\n"
-                            "devices (mac, ip, status, up_time), for N seconds or until stopped (Ctrl+C).\n"
-                            "--search runs the status page's search at the start: discover broadcasts\n"
-                            "at 0, 3, 6, ... 27 s.\n";
+const char* kMonitorHelp = "Prints one JSON line per second with the time since the start and the stored\n"
+                           "devices (mac, ip, status, up_time), for N seconds or until stopped (Ctrl+C).\n"
+                           "--search runs the status page's search at the start: discover broadcasts\n"
+                           "at 0, 3, 6, ... 27 s.\n";
 
-const char* kAdaptersUsage = "usage: fieldmate-cli adapters [--format table|json|csv]\n"
-                             "\n"
-                             "Prints the local network adapters the device link uses: number, description,\n"
-                             "MAC and IPv4 addresses.\n";
+const char* kAdaptersHelp = "Prints the local network adapters the device link uses: number, description,\n"
+                            "MAC and IPv4 addresses.\n";
 
-CliParseResult Fail(const std::string& error, const char* usage)
+const char* kShowHelp =
+    "Searches until the device has reported its configuration (at least one full 3-s round, at most\n"
+    "N seconds, default 10) and prints its stored record: one key per column of the device table,\n"
+    "codes as numbers, texts as strings, addresses as dotted text, each display text under its _str\n"
+    "column name. table: key and value per line; json: one object; csv: a header line and a line of\n"
+    "values. MAC in either letter case, with ':' or '-' between the bytes. Exit 5 when the device\n"
+    "did not report in time.\n";
+
+const char* kSetHelp =
+    "Changes settings as the configuration dialog does. Searches until every named device has\n"
+    "reported (at least one full 3-s round), edits each device from its stored record with the\n"
+    "dialog's checks (a refused value: the check's message on stderr, exit 2, nothing sent to any\n"
+    "device), sends only the changed blocks in the dialog's order, then waits for the answers and\n"
+    "for a report with the new values. N (default 30) bounds the search, and then the wait.\n"
+    "\n"
+    "Fields: ap_name; ip, ip_mask, ip_gateway, ip_dns1, ip_dns2 (dotted; empty: unset). A value is\n"
+    "written as show --format json prints it. ip= takes one MAC only (ranges are set-ip's).\n"
+    "\n"
+    "One row per device: mac, ip (its address at the end), result, detail. Results: done (answered,\n"
+    "and reported with the new values; an address change: found at the new address), unchanged\n"
+    "(nothing differed, nothing sent), no answer, unconfirmed (answered, no report with the new\n"
+    "values in time), not found, refused (stopped before sending). Exit 5 unless every device is\n"
+    "done or unchanged.\n";
+
+const cli_command kCommands[] = {
+    {CliCommand::Discover, "discover", "search for devices and print them", kDiscoverHelp, 10, 0, true, Targets::None,
+     RunDiscover},
+    {CliCommand::Monitor, "monitor", "print the stored devices once a second, as JSON lines", kMonitorHelp, 0, 1, false,
+     Targets::None, RunMonitor},
+    {CliCommand::Adapters, "adapters", "print the local network adapters the tool uses", kAdaptersHelp, kNoSeconds, 0,
+     true, Targets::None, RunAdapters},
+    {CliCommand::Show, "show", "print one device's whole stored record", kShowHelp, 10, 1, true, Targets::OneMac,
+     RunShow},
+    {CliCommand::Set, "set", "change settings of devices as the configuration dialog does", kSetHelp, 30, 1, true,
+     Targets::MacsAndFields, RunSet},
+};
+
+const cli_command* FindCommand(std::string_view name)
 {
-    return {std::nullopt, kExitUsage, "fieldmate-cli: " + error + "\n\n" + usage};
+    for (const cli_command& command : kCommands)
+        if (name == command.name)
+            return &command;
+    return nullptr;
 }
 
-bool ParseSeconds(const std::string& text, int minimum, int* seconds)
+bool ReadFormat(const std::string& text, OutputFormat& format)
 {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < minimum || value > 86400)
+    if (text == "table")
+        format = OutputFormat::Table;
+    else if (text == "json")
+        format = OutputFormat::Json;
+    else if (text == "csv")
+        format = OutputFormat::Csv;
+    else
         return false;
-    *seconds = static_cast<int>(value);
     return true;
+}
+
+// The options and positionals of one command, bound to where the parse puts them.
+void AddCommand(CLI::App& app, const cli_command& command, CliOptions& options, std::vector<std::string>& targets)
+{
+    CLI::App* sub = app.add_subcommand(command.name, command.summary);
+    sub->group("Commands");
+    sub->footer(command.help);
+    if (command.seconds != kNoSeconds)
+        sub->add_option("--seconds", options.seconds,
+                        "how long to search and wait (default " + std::to_string(command.seconds) + ")")
+            ->option_text("N")
+            ->check(CLI::Range(command.leastSeconds, kMostSeconds));
+    if (command.format)
+        sub->add_option_function<std::string>(
+               "--format", [&options](const std::string& text) { ReadFormat(text, options.format); },
+               "output format (default table)")
+            ->option_text("table|json|csv")
+            ->check(CLI::Validator(
+                [](std::string& text)
+                {
+                    OutputFormat ignored;
+                    return ReadFormat(text, ignored) ? std::string()
+                                                     : "unknown format " + text + " (table, json or csv)";
+                },
+                "", "format"));
+    if (command.command == CliCommand::Monitor)
+        sub->add_flag("--search", options.search, "search as the status page does at the start");
+    if (command.targets == Targets::OneMac)
+        sub->add_option("MAC", targets, "the device")->option_text("MAC")->required()->expected(1);
+    if (command.targets == Targets::MacsAndFields)
+        sub->add_option("TARGETS", targets, "the devices by MAC, then the changes")
+            ->option_text("MAC... FIELD=VALUE...")
+            ->required();
+}
+
+// The devices and fields of set (or the device of show) from its positionals; the reason they are wrong.
+std::optional<std::string> ReadTargets(const cli_command& command, const std::vector<std::string>& targets,
+                                       CliOptions& options)
+{
+    for (const std::string& target : targets)
+    {
+        const size_t equals = target.find('=');
+        if (equals == std::string::npos || command.targets != Targets::MacsAndFields)
+        {
+            const std::optional<std::string> mac = ReadMacArgument(target);
+            if (!mac)
+                return "not a MAC address: " + target;
+            if (std::find(options.macs.begin(), options.macs.end(), *mac) != options.macs.end())
+                return "device named twice: " + *mac;
+            options.macs.push_back(*mac);
+            continue;
+        }
+        const std::string name = target.substr(0, equals);
+        const set_field* field = FindSetField(name);
+        if (field == nullptr)
+            return "unknown field " + name + " (the fields are " + SetFieldNames() + ")";
+        for (const set_assignment& given : options.fields)
+            if (given.field == field)
+                return "field " + name + " given twice";
+        options.fields.push_back({field, target.substr(equals + 1)});
+    }
+    if (command.targets != Targets::MacsAndFields)
+        return std::nullopt;
+    if (options.macs.empty())
+        return "no device named (MAC... FIELD=VALUE...)";
+    if (options.fields.empty())
+        return "no change given (FIELD=VALUE, the fields are " + SetFieldNames() + ")";
+    for (const set_assignment& given : options.fields)
+        if (given.field->oneDeviceOnly && options.macs.size() > 1)
+            return std::string(given.field->name) + "= takes one device only: addresses for several devices come " +
+                   "from a range (set-ip)";
+    return std::nullopt;
+}
+
+CliParseResult Fail(const std::string& error, const std::string& usage)
+{
+    return {std::nullopt, kExitUsage, "fieldmate-cli: " + error + "\n\n" + usage, nullptr};
 }
 
 } // namespace
 
+std::optional<std::string> ReadMacArgument(std::string_view text)
+{
+    constexpr size_t kMacTextLength = 17;
+    if (text.size() != kMacTextLength)
+        return std::nullopt;
+    std::string mac(text);
+    for (size_t i = 0; i < mac.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(mac[i]);
+        if (i % 3 == 2)
+        {
+            if (c != ':' && c != '-')
+                return std::nullopt;
+            mac[i] = ':';
+        }
+        else if (!std::isxdigit(c))
+            return std::nullopt;
+        else
+            mac[i] = static_cast<char>(std::tolower(c));
+    }
+    return mac;
+}
+
 CliParseResult ParseCliArguments(const std::vector<std::string>& arguments)
 {
-    if (arguments.empty())
-        return Fail("no command given", kUsage);
-    const std::string& command = arguments[0];
-    if (command == "--help" || command == "-h" || command == "help")
-        return {std::nullopt, kExitOk, kUsage};
-
     CliOptions options;
-    const char* usage = kUsage;
-    if (command == "discover")
-        usage = kDiscoverUsage;
-    else if (command == "monitor")
-    {
-        options.command = CliCommand::Monitor;
-        options.seconds = 0;
-        usage = kMonitorUsage;
-    }
-    else if (command == "adapters")
-    {
-        options.command = CliCommand::Adapters;
-        usage = kAdaptersUsage;
-    }
-    else
-        return Fail("unknown command " + command, kUsage);
+    std::vector<std::string> targets;
+    CLI::App app("Finds the devices on the LAN and changes their settings, as the window does.", "fieldmate-cli");
+    app.formatter(std::make_shared<CCliHelpFormatter>());
+    app.footer(std::string("fieldmate-cli COMMAND --help tells more.\n") + kExitCodes);
+    app.require_subcommand(1);
+    for (const cli_command& command : kCommands)
+        AddCommand(app, command, options, targets);
 
-    for (size_t i = 1; i < arguments.size(); ++i)
+    if (arguments.empty())
+        return Fail("no command given", app.help());
+    if (arguments[0] == "help")
+        return {std::nullopt, kExitOk, app.help(), nullptr};
+    if (!arguments[0].starts_with("-") && FindCommand(arguments[0]) == nullptr)
+        return Fail("unknown command " + arguments[0], app.help());
+    try
     {
-        const std::string& name = arguments[i];
-        if (name == "--help" || name == "-h")
-            return {std::nullopt, kExitOk, usage};
-        const bool takesSeconds = options.command != CliCommand::Adapters;
-        const bool takesFormat = options.command != CliCommand::Monitor;
-        if (name == "--search" && options.command == CliCommand::Monitor)
-        {
-            options.search = true;
-            continue;
-        }
-        if ((name == "--seconds" && takesSeconds) || (name == "--format" && takesFormat))
-        {
-            if (i + 1 >= arguments.size())
-                return Fail("missing value after " + name, usage);
-            const std::string& value = arguments[++i];
-            if (name == "--seconds")
-            {
-                if (!ParseSeconds(value, options.command == CliCommand::Monitor ? 1 : 0, &options.seconds))
-                    return Fail("bad number of seconds: " + value, usage);
-            }
-            else if (value == "table")
-                options.format = OutputFormat::Table;
-            else if (value == "json")
-                options.format = OutputFormat::Json;
-            else if (value == "csv")
-                options.format = OutputFormat::Csv;
-            else
-                return Fail("unknown format " + value + " (table, json or csv)", usage);
-            continue;
-        }
-        return Fail("unknown option " + name, usage);
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        app.parse(reversed);
     }
-    return {options, kExitOk, ""};
+    catch (const CLI::CallForHelp&)
+    {
+        return {std::nullopt, kExitOk, app.help(), nullptr};
+    }
+    catch (const CLI::ParseError& error)
+    {
+        return Fail(error.what(), app.help());
+    }
+
+    const cli_command& command = *FindCommand(app.get_subcommands().front()->get_name());
+    const CLI::App& sub = *app.get_subcommands().front();
+    options.command = command.command;
+    if (command.seconds != kNoSeconds && sub.count("--seconds") == 0)
+        options.seconds = command.seconds;
+    if (std::optional<std::string> error = ReadTargets(command, targets, options))
+        return Fail(*error, sub.help("fieldmate-cli"));
+    return {options, kExitOk, "", command.run};
 }

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/set_fields.h"
+
 enum class CliCommand
 {
     Discover,
     Monitor,
     Adapters,
+    Show,
+    Set,
 };
 
 enum class OutputFormat
@@ -22,23 +26,35 @@ enum class OutputFormat
 // Exit codes: each failure has its own, so that scripts can tell them apart.
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;       // the device store cannot be used
-constexpr int kExitUsage = 2;         // bad arguments
+constexpr int kExitUsage = 2;         // bad arguments, or a value the tool's checks refuse (nothing sent)
 constexpr int kExitOtherInstance = 3; // another copy of the tool (window or command line) runs
 constexpr int kExitEngineFailed = 4;  // the device link could not start (a port in use, for example)
+constexpr int kExitUnconfirmed = 5;   // at least one device did not confirm (not found, no answer, ...)
 
 struct CliOptions
 {
     CliCommand command = CliCommand::Discover;
-    int seconds = 10; // discover: how long to search; monitor: how long to run (0: until stopped)
+    // How long to search and wait (monitor: to run; 0 there: until stopped). Each command has its default.
+    int seconds = 10;
     OutputFormat format = OutputFormat::Table;
-    bool search = false; // monitor: search as the status page does while it runs
+    bool search = false;                // monitor: search as the status page does while it runs
+    std::vector<std::string> macs;      // show, set: the devices in the tool's MAC form, as named
+    std::vector<set_assignment> fields; // set: FIELD=VALUE in the order given
 };
+
+struct cli_context;
+using CliRunFunction = int (*)(cli_context& context, const CliOptions& options);
 
 struct CliParseResult
 {
     std::optional<CliOptions> options; // nothing when the run ends here
     int exitCode = kExitOk;
-    std::string output; // help text (stdout) or the error with the usage (stderr)
+    std::string output;           // help text (stdout) or the error with the usage (stderr)
+    CliRunFunction run = nullptr; // the command to run with the options
 };
 
 CliParseResult ParseCliArguments(const std::vector<std::string>& arguments);
+
+// A MAC as a command names it (either letter case, ':' or '-' between the bytes) in the tool's own
+// form; nothing when it is no MAC.
+std::optional<std::string> ReadMacArgument(std::string_view text);

@@ -1,9 +1,11 @@
 #include "cli/device_output.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <variant>
 
 #include "cli/text_table.h"
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 #include "store/display_values.h"
 #include "support/language.h"
 #include "support/text_convert.h"
@@ -40,18 +42,6 @@ std::string Ip(const uint8_t (&bytes)[4])
     return IpBytesToText(std::span<const uint8_t, 4>(bytes, 4));
 }
 
-// A pending device made from a short discover report knows nothing beyond its version: the status
-// page leaves those cells empty, and so does this.
-bool HasDetails(const CliDeviceRow& row)
-{
-    return !row.pending || row.info.config.ssid.len > 0;
-}
-
-std::string StatusOf(const CliDeviceRow& row)
-{
-    return row.pending ? LookupText("Pending") : StatusText(row.info.ap_status);
-}
-
 std::string JsonCell(const nlohmann::ordered_json& value)
 {
     if (value.is_string())
@@ -65,32 +55,30 @@ nlohmann::ordered_json DeviceJson(const CliDeviceRow& row)
 {
     const ap_info_stu& info = row.info;
     const ap_config_info& config = info.config;
-    const int type = info.ap_type;
-    const bool details = HasDetails(row);
+    const device_display_texts texts = DeviceDisplayTexts(info);
     nlohmann::ordered_json device;
-    device["mac"] = InfoMacText(info);
-    device["ip"] = Ip(config.ip);
-    device["name"] = details ? LocalToUtf8(config.ap_name.View()) : "";
-    device["type"] = type;
-    device["model"] = LocalToUtf8(ModelLabel(type));
+    device["mac"] = texts.mac;
+    device["ip"] = texts.ip;
+    device["name"] = LocalToUtf8(texts.name);
+    device["type"] = int{info.ap_type};
+    device["model"] = LocalToUtf8(texts.model);
     device["status"] = int32_t{info.ap_status};
-    device["status_text"] = LocalToUtf8(StatusOf(row));
+    device["status_text"] = LocalToUtf8(texts.status);
     device["work_mode"] = config.work_mode;
-    device["work_mode_text"] = details ? LocalToUtf8(WorkModeText(config.work_mode)) : "";
-    device["ssid"] = details ? LocalToUtf8(config.ssid.View()) : "";
+    device["work_mode_text"] = LocalToUtf8(texts.work_mode);
+    device["ssid"] = LocalToUtf8(texts.ssid);
     device["channel"] = config.channel;
-    device["channel_text"] = details ? LocalToUtf8(ChannelText(config.channel)) : "";
-    device["version"] = LocalToUtf8(config.version.View());
+    device["channel_text"] = LocalToUtf8(texts.channel);
+    device["version"] = LocalToUtf8(texts.version);
     device["up_time"] = uint32_t{config.up_time};
-    device["up_time_text"] = details ? LocalToUtf8(UpTimeText(config.up_time)) : "";
+    device["up_time_text"] = LocalToUtf8(texts.up_time);
     device["tx_power"] = config.tx_power;
     device["security"] = config.secure_mode;
-    device["security_text"] = row.pending ? "" : LocalToUtf8(SecurityText(config.secure_mode));
+    device["security_text"] = LocalToUtf8(texts.security);
     device["bridge_transparent"] = config.bridge_transparent;
-    device["bridge_transparent_text"] =
-        details ? LocalToUtf8(TransparentBridgeText(type, config.work_mode, config.bridge_transparent)) : "";
+    device["bridge_transparent_text"] = LocalToUtf8(texts.bridge);
     device["tdma"] = config.tdmaEn;
-    device["tdma_text"] = details ? LocalToUtf8(TdmaText(type, config.tdmaEn)) : "";
+    device["tdma_text"] = LocalToUtf8(texts.tdma);
     device["pending"] = row.pending;
     return device;
 }
@@ -127,16 +115,9 @@ std::string FormatDevices(const std::vector<CliDeviceRow>& rows, OutputFormat fo
     int serial = 0;
     for (const CliDeviceRow& row : rows)
     {
-        const ap_info_stu& info = row.info;
-        const ap_config_info& config = info.config;
-        const bool details = HasDetails(row);
-        auto detail = [details](std::string text) { return details ? text : std::string(); };
-        lines.push_back({std::to_string(++serial), detail(config.ap_name.Str()), ModelLabel(info.ap_type),
-                         Ip(config.ip), InfoMacText(info), detail(WorkModeText(config.work_mode)),
-                         detail(config.ssid.Str()), detail(ChannelText(config.channel)), config.version.Str(),
-                         detail(TransparentBridgeText(info.ap_type, config.work_mode, config.bridge_transparent)),
-                         detail(TdmaText(info.ap_type, config.tdmaEn)), detail(UpTimeText(config.up_time)),
-                         StatusOf(row)});
+        const device_display_texts t = DeviceDisplayTexts(row.info);
+        lines.push_back({std::to_string(++serial), t.name, t.model, t.ip, t.mac, t.work_mode, t.ssid, t.channel,
+                         t.version, t.bridge, t.tdma, t.up_time, t.status});
     }
     return FormatTextTable(header, lines);
 }
@@ -194,4 +175,39 @@ std::string FormatAdapters(const std::vector<local_adapter_info>& adapters, Outp
     char count[64];
     std::snprintf(count, sizeof(count), LookupText("Adapter count:%d").c_str(), static_cast<int>(adapters.size()));
     return FormatTextTable(header, rows) + count + "\n";
+}
+
+namespace
+{
+
+nlohmann::ordered_json ColumnJson(const column_value& value)
+{
+    return std::visit([](const auto& held) { return nlohmann::ordered_json(held); }, value);
+}
+
+} // namespace
+
+std::string FormatDeviceRecord(const named_column_values& row, OutputFormat format)
+{
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : row)
+        record[name] = ColumnJson(value);
+    if (format == OutputFormat::Json)
+        return record.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    TextRow names;
+    TextRow values;
+    for (const auto& [name, value] : row)
+    {
+        names.push_back(name);
+        values.push_back(JsonCell(record[name]));
+    }
+    if (format == OutputFormat::Csv)
+        return FormatCsv(names, {values});
+    size_t width = 0;
+    for (const std::string& name : names)
+        width = std::max(width, name.size());
+    std::string table;
+    for (size_t i = 0; i < names.size(); ++i)
+        table += names[i] + std::string(width - names[i].size() + 2, ' ') + Utf8ToLocal(values[i]) + "\n";
+    return table;
 }

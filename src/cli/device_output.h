@@ -9,7 +9,8 @@
 
 #include "adapter/local_adapter_api.h"
 #include "cli/cli_options.h"
-#include "link/config_info.h"
+#include "protocol/config_info.h"
+#include "store/store_records.h"
 
 struct CliDeviceRow
 {
@@ -32,3 +33,8 @@ std::string MonitorLine(double seconds, const std::vector<ap_info_stu>& devices)
 
 // The adapters as the system tool page lists them: number, description, MAC, addresses joined by "--".
 std::string FormatAdapters(const std::vector<local_adapter_info>& adapters, OutputFormat format);
+
+// A device's stored row as show prints it: a JSON object of the columns (numbers as numbers, texts
+// as strings), CSV with the column names as its header and one line of values, or a table of the
+// column name and its value per line (texts in the locale's codeset).
+std::string FormatDeviceRecord(const named_column_values& row, OutputFormat format);

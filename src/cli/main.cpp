@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/application_app.h"
+#include "app/device_link.h"
 #include "app/stop_signal.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
@@ -14,7 +15,7 @@
 namespace
 {
 
-int Run(CApplicationApp& application, const CliOptions& options, int stopFd)
+int Run(CApplicationApp& application, const CliParseResult& parsed, int stopFd)
 {
     if (application.LinkStartFailure())
     {
@@ -28,16 +29,8 @@ int Run(CApplicationApp& application, const CliOptions& options, int stopFd)
         std::fprintf(stderr, "fieldmate-cli: %s\n", LookupText(kDatabaseOpenFailedMessage).c_str());
         return kExitFailure;
     }
-    switch (options.command)
-    {
-    case CliCommand::Discover:
-        return RunDiscover(*application.Engine(), store, options, stopFd);
-    case CliCommand::Monitor:
-        return RunMonitor(*application.Engine(), store, options, stopFd);
-    case CliCommand::Adapters:
-        return RunAdapters(*application.Engine(), options);
-    }
-    return kExitFailure;
+    cli_context context{*application.Engine(), ProgramDeviceLink(), store, stopFd};
+    return parsed.run(context, *parsed.options);
 }
 
 } // namespace
@@ -58,7 +51,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "fieldmate-cli: another copy of Fieldmate is running (window or command line)\n");
         return kExitOtherInstance;
     }
-    const int code = Run(application, *parsed.options, stopFd);
+    const int code = Run(application, parsed, stopFd);
     application.ExitInstance();
     return code;
 }

@@ -7,9 +7,9 @@
 #include <optional>
 #include <sys/socket.h>
 
-#include "link/pktinfo_send.h"
-#include "link/socket_address.h"
+#include "protocol/socket_address.h"
 #include "support/log.h"
+#include "support/pktinfo_send.h"
 
 namespace
 {

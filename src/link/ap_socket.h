@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "link/unique_fd.h"
+#include "support/unique_fd.h"
 
 constexpr int kSocketBuffer = 1048576;        // 1 MiB
 constexpr int kConfigSocketBuffer = 10485760; // 10 MiB, for the replies and reports socket

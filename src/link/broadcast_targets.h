@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "adapter/local_adapter_api.h"
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 
 struct broadcast_target_info
 {

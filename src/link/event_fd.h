@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "link/unique_fd.h"
+#include "support/unique_fd.h"
 
 class CEventFd
 {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <dlfcn.h>
 
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 
 void CLocalAdapterLibrary::Closer::operator()(void* handle) const
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "link/address_text.h"
-#include "link/device_reports.h"
-#include "store/display_values.h"
+#include "protocol/address_text.h"
+#include "protocol/device_reports.h"
+#include "protocol/device_status.h"
 #include "support/log.h"
 #include "support/operate_character.h"
 
@@ -173,6 +173,15 @@ void CManageApTable::UpdateManageApIp(const std::string& mac, const std::string&
             }
             return;
         }
+}
+
+std::optional<std::string> CManageApTable::ExpectedIp(const std::string& mac) const
+{
+    std::lock_guard guard(m_lock);
+    for (const manage_ap_info& record : m_records)
+        if (record.mac == mac)
+            return record.pending_ip.empty() ? record.ip : record.pending_ip;
+    return std::nullopt;
 }
 
 std::vector<manage_ap_info> CManageApTable::CheckHeartbeat()

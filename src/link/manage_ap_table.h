@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "link/config_info.h"
-#include "link/device_reports.h"
-#include "link/packet_head.h"
-#include "link/wire_types.h"
+#include "protocol/config_info.h"
+#include "protocol/device_reports.h"
+#include "protocol/packet_head.h"
+#include "protocol/wire_types.h"
 
 constexpr uint8_t kManageApPending = 1;
 constexpr uint8_t kManageApConfigured = 2;
@@ -61,6 +61,9 @@ public:
     // The device's answer to the IP request: the record at ip moves to its expected address.
     void UpdateManageApIp(const std::string& mac, const std::string& ip);
 
+    // Where the MAC's device is to be found: its new address while a move is unconfirmed, else its
+    // address; nothing without a record.
+    std::optional<std::string> ExpectedIp(const std::string& mac) const;
     // One heartbeat check: configured countdowns go down, records at 0 are removed and returned.
     std::vector<manage_ap_info> CheckHeartbeat();
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "link/event_fd.h"
-#include "link/packet_head.h"
+#include "protocol/packet_head.h"
 
 class CPacketQueue
 {

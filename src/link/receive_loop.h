@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "link/event_fd.h"
-#include "link/message_types.h"
 #include "link/packet_queue.h"
+#include "protocol/message_types.h"
 
 // Runs until stop is signalled. Waits for the socket and stop together, takes every datagram that
 // is ready, keeps those that pass the channel's acceptance rules and appends them in one batch.

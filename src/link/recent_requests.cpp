@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "link/message_types.h"
+#include "protocol/message_types.h"
 
 void CRecentRequests::SetAnswerWindow(Clock::duration window)
 {

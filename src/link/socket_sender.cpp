@@ -1,7 +1,7 @@
 #include "link/socket_sender.h"
 
 #include "link/ap_socket.h"
-#include "link/message_types.h"
+#include "protocol/message_types.h"
 
 CSocketSender::CSocketSender(const CUniqueFd& discoverSend, const CUniqueFd& heartbeat)
     : m_discoverSend(discoverSend), m_heartbeat(heartbeat)

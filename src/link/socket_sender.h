@@ -4,7 +4,7 @@
 
 #include "link/packet_sender.h"
 #include "link/raw_frames.h"
-#include "link/unique_fd.h"
+#include "support/unique_fd.h"
 
 class CSocketSender : public CApSender
 {

@@ -22,8 +22,8 @@
 #include "link/packet_sender.h"
 #include "link/recent_requests.h"
 #include "link/retransmission_list.h"
-#include "link/unique_fd.h"
 #include "store/sql_management.h"
+#include "support/unique_fd.h"
 
 constexpr int kDefaultRetransmissionMax = 3;
 constexpr int kDefaultRetransmissionInterval = 2000; // milliseconds
@@ -109,6 +109,11 @@ public:
     std::vector<manage_ap_info> ManagedDevices() const { return m_manageAps.Snapshot(); }
     std::vector<retransmission_info> RetransmissionEntries() const { return m_retransmissions.Entries(); }
     std::vector<local_ip_info> LocalIpList() const { return m_localIps.Entries(); }
+    // What became of the last retransmitted request of this type to this device.
+    RequestOutcome GetRequestOutcome(const std::string& mac, uint16_t msgType) const
+    {
+        return m_retransmissions.Outcome(mac, msgType);
+    }
 
 private:
     bool SendPacket(const ap_send_route& route, const void* payload, size_t length, uint16_t msgType, bool addressed,
@@ -116,6 +121,8 @@ private:
     void AddManageApRetransmission(const std::string& ip, const void* payload, uint16_t msgType, size_t length,
                                    const std::string& mac);
     void DeleteManageApRetransmission(const std::string& ip, uint16_t msgType, const std::string& mac);
+    // The device at ip answered a settings request with success: ask it for its configuration.
+    void QueryChangedConfig(const std::string& ip, uint16_t answeredType, const std::string& mac);
 
     // One heartbeat: the table, the log line and the acknowledge; its store update is added to updates.
     void HandleHeartbeat(const ap_packet_info& packet, std::vector<heartbeat_row>& updates);

@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstring>
 
-#include "link/address_text.h"
-#include "link/config_info.h"
-#include "link/device_reports.h"
-#include "link/message_types.h"
-#include "link/survey_info.h"
 #include "link/transmit_manage.h"
-#include "store/display_values.h"
+#include "protocol/address_text.h"
+#include "protocol/config_info.h"
+#include "protocol/device_reports.h"
+#include "protocol/device_status.h"
+#include "protocol/message_types.h"
+#include "protocol/survey_info.h"
 #include "store/sql_management.h"
 #include "support/log.h"
 #include "support/operate_character.h"
@@ -105,6 +105,14 @@ void AcTransmitManage::ManageConfigPacket(const ap_packet_info& packet)
     case kMsgIpSet:
         m_manageAps.UpdateManageApIp(mac, ip);
         LOG_INFO("msg_type:%d, ip:%s, mac:%s--update manage ap", int{kMsgIpSet}, ip.c_str(), mac.c_str());
+        QueryChangedConfig(m_manageAps.ExpectedIp(mac).value_or(ip), msgType, mac);
+        return;
+    case kMsgWirelessSet:
+    case kMsgRebootSchedule:
+    case kMsgDeviceName:
+    case kMsgTransparentBridge:
+    case kMsgTdma:
+        QueryChangedConfig(ip, msgType, mac);
         return;
     case kMsgBridgeSet:
     {
@@ -114,9 +122,15 @@ void AcTransmitManage::ManageConfigPacket(const ap_packet_info& packet)
         return;
     }
     case kMsgReboot:
-    case kMsgVlan:
         if (result == 0)
             setStatus(kStatusRestarting);
+        return;
+    case kMsgVlan:
+        if (result == 0)
+        {
+            setStatus(kStatusRestarting);
+            QueryChangedConfig(ip, msgType, mac);
+        }
         return;
     case kMsgRestore:
         if (result == 0)
@@ -187,6 +201,13 @@ CRecentRequests::Clock::time_point AcTransmitManage::Now() const
 uint64_t AcTransmitManage::SurveyTableGeneration() const
 {
     return m_store != nullptr ? m_store->SurveyTableGeneration() : 0;
+}
+
+void AcTransmitManage::QueryChangedConfig(const std::string& ip, uint16_t answeredType, const std::string& mac)
+{
+    // A device need not report a change on its own: the list shows the change once it has reported.
+    LOG_INFO("msg_type:%d, ip:%s, mac:%s--query changed configuration", int{answeredType}, ip.c_str(), mac.c_str());
+    SendPacketMutilcast(ip, kMsgConfigQuery, nullptr, 0, mac, true);
 }
 
 void AcTransmitManage::CheckManageApHeartbeat()

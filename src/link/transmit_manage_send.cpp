@@ -1,7 +1,7 @@
 // The engine's sending side: discover broadcasts, requests to one device, retransmission, adapters.
 #include "link/broadcast_targets.h"
-#include "link/message_types.h"
 #include "link/transmit_manage.h"
+#include "protocol/message_types.h"
 #include "support/log.h"
 
 bool AcTransmitManage::SendPacket(const ap_send_route& route, const void* payload, size_t length, uint16_t msgType,
@@ -41,26 +41,35 @@ void AcTransmitManage::SendPacketBroadcast()
 bool AcTransmitManage::SendPacketMutilcast(const std::string& ip, uint16_t msgType, const void* payload, size_t length,
                                            const std::string& mac, bool retransmit)
 {
+    const bool neverRetransmitted =
+        msgType == kMsgDiscover || msgType == kMsgSearchAp || msgType == kMsgHeartbeat || msgType == kMsgRelease;
+    const bool listed = retransmit && !neverRetransmitted;
+    // Listed before it leaves: a near device answers before this thread goes on, and the manage thread
+    // must find the entry that its answer ends, or an answered request would be sent again and given up.
+    if (listed)
+        AddManageApRetransmission(ip, payload, msgType, length, mac);
     bool result = false;
+    bool noted = false;
     m_localIps.ForEachSameSubnet(ip,
                                  [&](const local_ip_info& entry)
                                  {
                                      if (msgType == kMsgSearchAp)
                                          m_surveyComplete = false;
+                                     // Noted before it leaves, for the same reason: its answer counts
+                                     // only once the request is on record.
+                                     if (!noted && CRecentRequests::ExpectsAnswer(msgType))
+                                     {
+                                         m_recent.NoteSent(mac, msgType, Now());
+                                         if (msgType == kMsgSearchAp)
+                                             m_recent.NoteSurvey(mac, SurveyTableGeneration());
+                                         noted = true;
+                                     }
                                      result = SendPacket(
                                          {ApRoute::RequestFromAdapter, entry.ip, kRequestGroup, kRequestPort}, payload,
                                          length, msgType, true, mac);
                                  });
-    if (result && CRecentRequests::ExpectsAnswer(msgType))
-    {
-        m_recent.NoteSent(mac, msgType, Now());
-        if (msgType == kMsgSearchAp)
-            m_recent.NoteSurvey(mac, SurveyTableGeneration());
-    }
-    const bool neverRetransmitted =
-        msgType == kMsgDiscover || msgType == kMsgSearchAp || msgType == kMsgHeartbeat || msgType == kMsgRelease;
-    if (result && retransmit && !neverRetransmitted)
-        AddManageApRetransmission(ip, payload, msgType, length, mac);
+    if (listed && !result)
+        m_retransmissions.WithdrawManageApRetransmission(ip, msgType, mac);
     return result;
 }
 

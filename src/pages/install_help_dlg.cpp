@@ -2,6 +2,7 @@
 
 #include "app/application_app.h"
 #include "ui/scroll_picture_view.h"
+#include "ui/skin.h"
 #include "ui/skin_look.h"
 #include "ui/translate_window.h"
 
@@ -18,7 +19,7 @@ CInstallHelpDlg::CInstallHelpDlg(QWidget* parent) : CPageDlg(kPageInstallHelp, p
     m_view = new CScrollPictureView(this);
     m_view->setObjectName("helpPictureView");
     const std::string_view file = SkinFileForLanguage("help_chinese.jpg", "help_other.jpg");
-    m_view->LoadPicture(QString::fromStdString(CApplicationApp::Instance().SkinPath(file)));
+    m_view->LoadPicture(QString::fromStdString(CSkin::Current().PicturePath(file)));
     m_view->show();
 }
 

@@ -10,8 +10,8 @@
 
 #include <QString>
 
-#include "link/config_info.h"
 #include "pages/page_dlg.h"
+#include "protocol/config_info.h"
 #include "ui/grid_model.h"
 
 class CEditField;

@@ -7,13 +7,13 @@
 #include <QTimer>
 
 #include "app/application_app.h"
-#include "link/address_text.h"
-#include "link/message_types.h"
-#include "pages/device_link.h"
+#include "app/device_link.h"
 #include "pages/page_host.h"
+#include "protocol/address_text.h"
+#include "protocol/message_types.h"
+#include "requests/ip_settings.h"
+#include "requests/validation_checks.h"
 #include "store/display_values.h"
-#include "support/operate_character.h"
-#include "support/validation_checks.h"
 #include "support/validation_rules.h"
 #include "ui/edit_field.h"
 #include "ui/grid_view.h"
@@ -137,30 +137,22 @@ CStatusDlg::~CStatusDlg() = default;
 
 GridRow CStatusDlg::MakeRow(const ap_info_stu& record, int serial) const
 {
-    const ap_config_info& c = record.config;
-    const int apType = uint16_t{record.ap_type};
-    const bool pending = int32_t{record.ap_status} == kStatusPending;
-    // A pending device known only from a short discover report has no configuration to show.
-    const bool configured = !pending || c.ssid.len > 0;
-
+    const device_display_texts texts = DeviceDisplayTexts(record);
     GridRow row;
     row.texts.resize(kStatusColumnOperate + 1);
     row.texts[kStatusColumnSerial] = QString::number(serial);
-    row.texts[kStatusColumnType] = Local(ModelLabel(apType));
-    row.texts[kStatusColumnIp] = Local(IpBytesToText(c.ip));
-    row.texts[kStatusColumnMac] = Local(InfoMacText(record));
-    row.texts[kStatusColumnVersion] = Local(c.version.Str());
-    if (configured)
-    {
-        row.texts[kStatusColumnLocation] = Local(c.ap_name.Str());
-        row.texts[kStatusColumnWorkMode] = Local(WorkModeText(c.work_mode));
-        row.texts[kStatusColumnSsid] = Local(c.ssid.Str());
-        row.texts[kStatusColumnChannel] = Local(ChannelText(c.channel));
-        row.texts[kStatusColumnBridge] = Local(TransparentBridgeText(apType, c.work_mode, c.bridge_transparent));
-        row.texts[kStatusColumnTdma] = Local(TdmaText(apType, c.tdmaEn));
-        row.texts[kStatusColumnTime] = Local(UpTimeText(c.up_time));
-    }
-    if (pending)
+    row.texts[kStatusColumnLocation] = Local(texts.name);
+    row.texts[kStatusColumnType] = Local(texts.model);
+    row.texts[kStatusColumnIp] = Local(texts.ip);
+    row.texts[kStatusColumnMac] = Local(texts.mac);
+    row.texts[kStatusColumnWorkMode] = Local(texts.work_mode);
+    row.texts[kStatusColumnSsid] = Local(texts.ssid);
+    row.texts[kStatusColumnChannel] = Local(texts.channel);
+    row.texts[kStatusColumnVersion] = Local(texts.version);
+    row.texts[kStatusColumnBridge] = Local(texts.bridge);
+    row.texts[kStatusColumnTdma] = Local(texts.tdma);
+    row.texts[kStatusColumnTime] = Local(texts.up_time);
+    if (int32_t{record.ap_status} == kStatusPending)
         row.textColor = ToQColor(CApplicationApp::Instance().Settings().TextUnlineColor);
     else
     {
@@ -291,8 +283,7 @@ void CStatusDlg::StartRenameSender(const RenameTarget& target)
         {
             if (stop.stop_requested())
                 return;
-            ap_text_field<32> block;
-            block.Assign(LocalTextToDevice(name));
+            const ap_text_field<32> block = DeviceNameRequest(name);
             link.SendPacketMutilcast(ip, kMsgDeviceName, &block, sizeof(block), mac, true);
         });
 }

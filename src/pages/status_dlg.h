@@ -11,6 +11,7 @@
 
 #include "pages/list_page_dlg.h"
 #include "pages/sender_slot.h"
+#include "requests/selection_entry.h"
 
 class CPageTimer;
 class CPictureButton;
@@ -34,16 +35,6 @@ enum StatusColumn
     kStatusColumnTdma,
     kStatusColumnTime,
     kStatusColumnOperate,
-};
-
-// A ticked device as the batch operations send to it.
-struct SelectedDevice
-{
-    std::string ip;  // local text
-    std::string mac; // local text
-    int apType = 0;
-
-    bool operator==(const SelectedDevice&) const = default;
 };
 
 // The device a rename goes to, and the names before and after.
@@ -71,7 +62,7 @@ public:
 
     bool IsSearching() const { return !m_idle; }
     // The selection the last press of Set IP, Set Bridge or "Slotra" collected.
-    const std::vector<SelectedDevice>& Selection() const { return m_selection; }
+    const std::vector<selection_entry>& Selection() const { return m_selection; }
     // Test hook: waits until the rename sender has sent.
     void WaitForSenders() { m_renameSender.WaitIdle(); }
 
@@ -110,7 +101,7 @@ private:
     bool m_idle = true;
     int m_searchTicks = 0;
     RenameTarget m_renameTarget;
-    std::vector<SelectedDevice> m_selection;
+    std::vector<selection_entry> m_selection;
     // Last member: its senders are stopped and joined before anything they could reach goes.
     CSenderSlot m_renameSender;
 };

@@ -7,7 +7,7 @@
 #include <random>
 #include <string_view>
 
-#include "store/model_table.h"
+#include "protocol/model_table.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "link/survey_info.h"
+#include "protocol/survey_info.h"
 #include "sim/sim_device.h"
 #include "sim/sim_options.h"
 

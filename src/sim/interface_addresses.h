@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "link/address_text.h"
-#include "link/unique_fd.h"
+#include "protocol/address_text.h"
+#include "support/unique_fd.h"
 
 class CInterfaceAddresses
 {

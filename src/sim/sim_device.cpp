@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "link/message_types.h"
+#include "protocol/message_types.h"
 
 namespace
 {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "link/address_text.h"
-#include "link/config_info.h"
-#include "link/device_reports.h"
-#include "link/survey_info.h"
+#include "protocol/address_text.h"
+#include "protocol/config_info.h"
+#include "protocol/device_reports.h"
+#include "protocol/survey_info.h"
 
 // A tool that acknowledged the device: it gets heartbeats until it releases the device or stops
 // acknowledging for kToolForgetSeconds.

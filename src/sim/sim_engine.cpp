@@ -13,10 +13,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "link/message_types.h"
-#include "link/pktinfo_send.h"
-#include "link/socket_address.h"
+#include "protocol/message_types.h"
+#include "protocol/socket_address.h"
 #include "sim/device_profiles.h"
+#include "support/pktinfo_send.h"
 
 namespace
 {

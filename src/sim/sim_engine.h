@@ -17,11 +17,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "link/unique_fd.h"
 #include "sim/interface_addresses.h"
 #include "sim/sim_device.h"
 #include "sim/sim_options.h"
 #include "sim/timer_queue.h"
+#include "support/unique_fd.h"
 
 class CSimEngine
 {

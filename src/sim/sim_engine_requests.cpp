@@ -5,8 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "link/packet_head.h"
-#include "link/socket_address.h"
+#include "protocol/packet_head.h"
+#include "protocol/socket_address.h"
 #include "sim/device_profiles.h"
 #include "sim/sim_engine.h"
 #include "sim/tftp_client.h"

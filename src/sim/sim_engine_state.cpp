@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "protocol/model_table.h"
 #include "sim/sim_engine.h"
-#include "store/model_table.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "store/model_table.h"
+#include "protocol/model_table.h"
 
 namespace
 {

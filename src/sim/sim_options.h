@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 
 struct CSimOptions
 {

@@ -9,8 +9,8 @@
 #include <sys/socket.h>
 #include <vector>
 
-#include "link/socket_address.h"
-#include "link/unique_fd.h"
+#include "protocol/socket_address.h"
+#include "support/unique_fd.h"
 
 namespace
 {

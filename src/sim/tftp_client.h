@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 
 struct TftpFetchResult
 {

@@ -73,7 +73,7 @@ int ModelCode(std::string_view label)
 
 std::string TransparentBridgeText(int modelCode, int workMode, int flag)
 {
-    if (IsTransparentBridgeException(modelCode) || (workMode >= 4 && workMode <= 7))
+    if (!HasTransparentBridge(modelCode, workMode))
         return "N/A";
     return OnOffText(flag);
 }
@@ -97,4 +97,32 @@ std::string UpTimeText(uint32_t seconds)
     else
         snprintf(text, sizeof(text), "%u:%u:%u", hours, minutes, rest);
     return text;
+}
+
+device_display_texts DeviceDisplayTexts(const ap_info_stu& record)
+{
+    const ap_config_info& c = record.config;
+    const int apType = uint16_t{record.ap_type};
+    const bool pending = int32_t{record.ap_status} == kStatusPending;
+    const bool configured = !pending || c.ssid.len > 0;
+
+    device_display_texts texts;
+    texts.model = ModelLabel(apType);
+    texts.ip = IpBytesToText(c.ip);
+    texts.mac = InfoMacText(record);
+    texts.version = c.version.Str();
+    texts.status = pending ? LookupText("Pending") : StatusText(record.ap_status);
+    if (!configured)
+        return texts;
+    texts.name = c.ap_name.Str();
+    texts.work_mode = WorkModeText(c.work_mode);
+    texts.ssid = c.ssid.Str();
+    texts.channel = ChannelText(c.channel);
+    texts.power = std::to_string(c.tx_power);
+    texts.bridge = TransparentBridgeText(apType, c.work_mode, c.bridge_transparent);
+    texts.tdma = TdmaText(apType, c.tdmaEn);
+    texts.up_time = UpTimeText(c.up_time);
+    if (!pending)
+        texts.security = SecurityText(c.secure_mode);
+    return texts;
 }

@@ -2,28 +2,18 @@
 // LookupText at the moment of the call, so a list drawn again after a language change shows the new one.
 //
 // The address conversions of the display tables (IpTextToBytes, IpTextToNumber, MacTextToBytes and
-// the byte-to-text direction) live in link/address_text.h, included here.
+// the byte-to-text direction) live in protocol/address_text.h, and the status codes in
+// protocol/device_status.h, both included here.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "link/address_text.h"
-#include "store/model_table.h"
-
-// Status codes (ap_status), the status of a device row.
-constexpr int kStatusOffline = 0;
-constexpr int kStatusOnline = 1;
-constexpr int kStatusBridgeSuccess = 2;
-constexpr int kStatusBridgeFail = 3;
-constexpr int kStatusRestarting = 4;
-constexpr int kStatusResetting = 5;
-constexpr int kStatusUpgradeWait = 6;
-constexpr int kStatusUpgrading = 7;
-constexpr int kStatusUpgradeSuccess = 8;
-constexpr int kStatusUpgradeFail = 9;
-constexpr int kStatusPending = 10; // the status page's pending rows only; has no text
+#include "protocol/address_text.h"
+#include "protocol/config_info.h"
+#include "protocol/device_status.h"
+#include "protocol/model_table.h"
 
 // "Outline", "Online", ... "Upgrade fail" for 0 to 9, translated; empty for any other code.
 std::string StatusText(int status);
@@ -54,3 +44,27 @@ std::string TdmaText(int modelCode, int flag);
 
 // "h:m:s" below one day, "d h:m:s" from one day on; no zero padding (3725 gives "1:2:5").
 std::string UpTimeText(uint32_t seconds);
+
+// The texts of one device row as every device list and the command line show them, in the locale's
+// codeset. A device known only from a short discover report has nothing beyond its model, address,
+// MAC and version: its other texts are empty. A pending device has no status code: its status reads
+// "Pending", and its security is not known.
+struct device_display_texts
+{
+    std::string name;
+    std::string model;
+    std::string ip;
+    std::string mac;
+    std::string work_mode;
+    std::string ssid;
+    std::string channel;
+    std::string security;
+    std::string power;
+    std::string version;
+    std::string bridge;
+    std::string tdma;
+    std::string up_time;
+    std::string status;
+};
+
+device_display_texts DeviceDisplayTexts(const ap_info_stu& record);

@@ -15,10 +15,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "link/config_info.h"
-#include "link/survey_info.h"
+#include "protocol/config_info.h"
+#include "protocol/survey_info.h"
 #include "store/sqlite_database.h"
 #include "store/sqlite_statement.h"
+#include "store/store_records.h"
 
 // The survey table never holds more access points than this. A device's radio lists a few hundred
 // at most in one scan, so 512 holds the busiest site with room to spare, while a flood of survey
@@ -93,6 +94,9 @@ public:
                          int page, bool ascending, const std::string& search);
     // The device of the MAC (empty: the first device stored); record zeroed when there is none.
     bool GetDeviceByMac(const std::string& mac, ap_info_stu& record);
+    // The device's stored row as it is, every column but the ID counter by its name in table order:
+    // numbers as numbers, texts in UTF-8. Empty when the MAC has no row.
+    bool GetDeviceRow(const std::string& mac, named_column_values& row);
     bool ListDeviceIps(std::vector<std::string>& ips);
     bool ListDeviceMacs(std::vector<std::string>& macs);
     // The surveyed access points sorted by 0 mac, 1 ssid, 2 channel, 3 secure_mode or 4 signal.

@@ -122,6 +122,41 @@ bool CSqlManagement::GetDeviceByMac(const std::string& mac, ap_info_stu& record)
     }
 }
 
+bool CSqlManagement::GetDeviceRow(const std::string& mac, named_column_values& row)
+{
+    row.clear();
+    const std::string macText = LocalToUtf8(mac);
+    std::lock_guard guard(m_lock);
+    CSqliteStatement* query = Statement(DeviceByMacSql());
+    if (query == nullptr)
+        return false;
+    CStatementScope scope(*query);
+    if (!query->BindText(1, macText))
+        return false;
+    const CSqliteStatement::Step step = query->Next();
+    if (step != CSqliteStatement::Step::Row)
+        return step == CSqliteStatement::Step::Done;
+    // The select list holds every column in table order, so each index names its column.
+    for (int column = AP_ID + 1; column < AP_COLUMN_COUNT; ++column)
+    {
+        column_value value;
+        switch (query->ColumnStorage(column))
+        {
+        case CSqliteStatement::Storage::Integer:
+            value = query->ColumnInt(column);
+            break;
+        case CSqliteStatement::Storage::Real:
+            value = query->ColumnDouble(column);
+            break;
+        default:
+            value = query->ColumnText(column);
+            break;
+        }
+        row.emplace_back(kApInfoColumnNames[static_cast<size_t>(column)], std::move(value));
+    }
+    return true;
+}
+
 namespace
 {
 

@@ -114,3 +114,20 @@ std::string CSqliteStatement::ColumnName(int index) const
     const char* name = m_handle ? sqlite3_column_name(m_handle.get(), index) : nullptr;
     return name ? name : "";
 }
+
+CSqliteStatement::Storage CSqliteStatement::ColumnStorage(int index) const
+{
+    switch (sqlite3_column_type(m_handle.get(), index))
+    {
+    case SQLITE_INTEGER:
+        return Storage::Integer;
+    case SQLITE_FLOAT:
+        return Storage::Real;
+    case SQLITE_TEXT:
+        return Storage::Text;
+    case SQLITE_BLOB:
+        return Storage::Blob;
+    default:
+        return Storage::Null;
+    }
+}

@@ -19,6 +19,16 @@ public:
         Error,
     };
 
+    // How the current row holds a column's value.
+    enum class Storage
+    {
+        Integer,
+        Real,
+        Text,
+        Blob,
+        Null,
+    };
+
     CSqliteStatement() = default;
     ~CSqliteStatement();
     CSqliteStatement(const CSqliteStatement&) = delete;
@@ -47,6 +57,7 @@ public:
     double ColumnDouble(int index) const;
     std::string ColumnText(int index) const;
     std::string ColumnName(int index) const;
+    Storage ColumnStorage(int index) const;
 
 private:
     struct Finalizer

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 #include "store/display_values.h"
 #include "store/sqlite_statement.h"
 #include "support/text_convert.h"

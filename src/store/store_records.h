@@ -6,16 +6,21 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
-#include "link/config_info.h"
-#include "link/survey_info.h"
+#include "protocol/config_info.h"
+#include "protocol/survey_info.h"
 #include "store/store_schema.h"
 
 class CSqliteStatement;
 
 // One column's value: a number, a double or a UTF-8 text.
 using column_value = std::variant<int64_t, double, std::string>;
+
+// Column names with their values, in table order.
+using named_column_values = std::vector<std::pair<std::string, column_value>>;
 
 // The value of every ap_info column but ID, indexed by column.
 using device_row_values = std::array<column_value, AP_COLUMN_COUNT>;

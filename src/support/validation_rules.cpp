@@ -144,11 +144,6 @@ bool MatchesOpenNameSet(std::u16string_view text)
     return allowed && Utf8ByteLength(text) <= kNameByteLimit;
 }
 
-bool UsesRestrictedNameSet(int apType)
-{
-    return apType == 4 || apType == 17 || apType == 261 || apType == 276;
-}
-
 bool IsHexText(std::u16string_view text)
 {
     return std::all_of(text.begin(), text.end(),

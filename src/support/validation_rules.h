@@ -50,9 +50,6 @@ bool MatchesRestrictedNameSet(std::u16string_view text);
 // Every character ASCII (1 to 127) or Chinese, and at most 32 UTF-8 bytes.
 bool MatchesOpenNameSet(std::u16string_view text);
 
-// Models 4, 17, 261 and 276 take the restricted name set for names and SSIDs; all others the open one.
-bool UsesRestrictedNameSet(int apType);
-
 // Every character 0-9, a-f or A-F (true for empty text).
 bool IsHexText(std::u16string_view text);
 

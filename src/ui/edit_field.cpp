@@ -4,12 +4,12 @@
 
 #include <QPainter>
 
-#include "app/application_app.h"
+#include "ui/skin.h"
 #include "ui/skin_look.h"
 
 CEditField::CEditField(QWidget* parent) : QLineEdit(parent)
 {
-    const CSettings& look = CApplicationApp::Instance().Settings();
+    const CSettings& look = CSkin::Current().Look();
     setFont(StaticFont());
     const QColor line = ToQColor(look.LineColor).darker(112);
     const QColor focus = ToQColor(look.TextDownColor);

@@ -9,8 +9,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
-#include "app/application_app.h"
 #include "ui/grid_model.h"
+#include "ui/skin.h"
 #include "ui/skin_look.h"
 
 namespace
@@ -23,7 +23,7 @@ constexpr int kTickBoxSize = 16;
 
 CGridDelegate::CGridDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
-    const CSettings& look = CApplicationApp::Instance().Settings();
+    const CSettings& look = CSkin::Current().Look();
     m_lineColor = ToQColor(look.LineColor);
     m_selectionColor = ToQColor(look.LineColor);
     m_selectionColor.setAlpha(150);
@@ -37,7 +37,7 @@ bool CGridDelegate::IsClipped(const QString& text, const QFont& font, int cellWi
 
 void CGridDelegate::DrawTickBox(QPainter* painter, const QRect& cell, bool ticked, bool enabled)
 {
-    const CSettings& look = CApplicationApp::Instance().Settings();
+    const CSettings& look = CSkin::Current().Look();
     QColor accent = ToQColor(look.TextDownColor);
     QColor frame = ToQColor(look.LineColor).darker(140);
     if (!enabled)

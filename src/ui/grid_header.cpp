@@ -5,9 +5,9 @@
 #include <QPolygonF>
 #include <QToolTip>
 
-#include "app/application_app.h"
 #include "ui/grid_delegate.h"
 #include "ui/grid_model.h"
+#include "ui/skin.h"
 #include "ui/skin_look.h"
 
 namespace
@@ -19,7 +19,7 @@ constexpr int kSortMarkWidth = 10;
 
 CGridHeader::CGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
-    const CSettings& look = CApplicationApp::Instance().Settings();
+    const CSettings& look = CSkin::Current().Look();
     m_background = ToQColor(look.GridTitleBkColor);
     m_text = ToQColor(look.GridTitleTextColor);
     m_line = ToQColor(look.LineColor);

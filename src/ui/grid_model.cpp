@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/application_app.h"
+#include "ui/skin.h"
 #include "ui/skin_look.h"
 #include "ui/text_bridge.h"
 
 CGridModel::CGridModel(QObject* parent) : QAbstractTableModel(parent)
 {
-    m_defaultTextColor = ToQColor(CApplicationApp::Instance().Settings().GridTextColor);
+    m_defaultTextColor = ToQColor(CSkin::Current().Look().GridTextColor);
 }
 
 void CGridModel::SetColumns(std::vector<GridColumn> columns)

@@ -2,14 +2,14 @@
 
 #include <QKeyEvent>
 
-#include "app/application_app.h"
 #include "ui/grid_delegate.h"
 #include "ui/grid_header.h"
+#include "ui/skin.h"
 #include "ui/skin_look.h"
 
 CGridView::CGridView(QWidget* parent) : QTableView(parent)
 {
-    const CSettings& look = CApplicationApp::Instance().Settings();
+    const CSettings& look = CSkin::Current().Look();
     m_model = new CGridModel(this);
     m_header = new CGridHeader(this);
     setHorizontalHeader(m_header);

@@ -32,6 +32,11 @@ void CMessageBox::Warning(QWidget* parent, const QString& text)
     Show(parent, Kind::Warning, text);
 }
 
+void CMessageBox::TitledWarning(QWidget* parent, const QString& text)
+{
+    Show(parent, Kind::TitledWarning, text);
+}
+
 bool CMessageBox::Confirm(QWidget* parent, const QString& text)
 {
     return Show(parent, Kind::Confirmation, text) == QMessageBox::Ok;
@@ -82,6 +87,7 @@ QMessageBox::StandardButton CMessageBox::Show(QWidget* parent, Kind kind, const 
         box.setStandardButtons(QMessageBox::Ok);
         break;
     case Kind::Warning:
+    case Kind::TitledWarning:
         box.setIcon(QMessageBox::Warning);
         box.setStandardButtons(QMessageBox::Ok);
         break;

@@ -13,9 +13,10 @@ class CMessageBox
 public:
     enum class Kind
     {
-        Plain,        // the program's title, no icon, OK
-        Warning,      // exclamation icon, empty title, OK
-        Confirmation, // question icon, OK and Cancel
+        Plain,         // the program's title, no icon, OK
+        Warning,       // exclamation icon, empty title, OK
+        TitledWarning, // exclamation icon, the program's title, OK
+        Confirmation,  // question icon, OK and Cancel
     };
 
     struct Shown
@@ -28,6 +29,7 @@ public:
     // The texts are shown as given: callers look them up and format them first.
     static void Plain(QWidget* parent, const QString& text);
     static void Warning(QWidget* parent, const QString& text);
+    static void TitledWarning(QWidget* parent, const QString& text);
     // True when the user chose OK.
     static bool Confirm(QWidget* parent, const QString& text);
 

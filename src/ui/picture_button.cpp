@@ -4,12 +4,12 @@
 #include <QFocusEvent>
 #include <QPainter>
 
-#include "app/application_app.h"
+#include "ui/skin.h"
 #include "ui/skin_look.h"
 
 CPictureButton::CPictureButton(QWidget* parent, Role role) : QAbstractButton(parent)
 {
-    const CSettings& look = CApplicationApp::Instance().Settings();
+    const CSettings& look = CSkin::Current().Look();
     const bool menu = role == Role::MenuButton;
     setFont(menu ? MenuButtonFont() : ButtonFont());
     m_textColor = ToQColor(menu ? look.ButtonMenuFontColor : look.ButtonFontColor);

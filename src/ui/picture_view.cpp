@@ -4,7 +4,7 @@
 #include <QMovie>
 #include <QPainter>
 
-#include "app/application_app.h"
+#include "ui/skin.h"
 
 CPictureView::CPictureView(QWidget* parent) : QWidget(parent) {}
 
@@ -12,7 +12,7 @@ CPictureView::~CPictureView() = default;
 
 bool CPictureView::LoadSkinPicture(std::string_view file)
 {
-    return LoadPicture(QString::fromStdString(CApplicationApp::Instance().SkinPath(file)));
+    return LoadPicture(QString::fromStdString(CSkin::Current().PicturePath(file)));
 }
 
 bool CPictureView::LoadPicture(const QString& path)

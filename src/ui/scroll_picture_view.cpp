@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 
-#include "app/application_app.h"
+#include "ui/skin.h"
 #include "ui/skin_look.h"
 
 CScrollPictureView::CScrollPictureView(QWidget* parent) : QScrollArea(parent)
@@ -19,7 +19,7 @@ CScrollPictureView::CScrollPictureView(QWidget* parent) : QScrollArea(parent)
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setFrameShape(QFrame::NoFrame);
     QPalette colours = viewport()->palette();
-    colours.setColor(QPalette::Window, ToQColor(CApplicationApp::Instance().Settings().ChildBkColor));
+    colours.setColor(QPalette::Window, ToQColor(CSkin::Current().Look().ChildBkColor));
     viewport()->setPalette(colours);
     viewport()->setAutoFillBackground(true);
 }

@@ -7,16 +7,16 @@
 #include <QBitmap>
 #include <QFileInfo>
 
-#include "app/application_app.h"
 #include "support/language.h"
 #include "support/log.h"
+#include "ui/skin.h"
 
 namespace
 {
 
 const CSettings& Look()
 {
-    return CApplicationApp::Instance().Settings();
+    return CSkin::Current().Look();
 }
 
 } // namespace
@@ -65,7 +65,7 @@ QFont GridTitleFont()
 
 QPixmap SkinPicture(std::string_view file)
 {
-    const QString path = QString::fromStdString(CApplicationApp::Instance().SkinPath(file));
+    const QString path = QString::fromStdString(CSkin::Current().PicturePath(file));
     QPixmap picture;
     if (!QFileInfo::exists(path) || !picture.load(path))
     {

@@ -1,6 +1,6 @@
 #include "ui/static_text.h"
 
-#include "app/application_app.h"
+#include "ui/skin.h"
 #include "ui/skin_look.h"
 
 CStaticText::CStaticText(const QString& text, QWidget* parent, Style style) : QLabel(text, parent)
@@ -12,7 +12,7 @@ CStaticText::CStaticText(const QString& text, QWidget* parent, Style style) : QL
 
 void CStaticText::SetStyle(Style style)
 {
-    const CSettings& look = CApplicationApp::Instance().Settings();
+    const CSettings& look = CSkin::Current().Look();
     ColorRef text = look.StaticFontTextColor;
     if (style == Style::Number)
         text = look.StaticTextNumberColor;

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "app/application_app.h"
+#include "ui/skin.h"
 #include "ui/skin_look.h"
 
 CTDialog::CTDialog(QWidget* parent, Kind kind) : QDialog(parent)
@@ -13,7 +13,7 @@ CTDialog::CTDialog(QWidget* parent, Kind kind) : QDialog(parent)
     // QDialog makes every widget a window of its own unless told otherwise.
     if (kind == Kind::Child)
         setWindowFlags(Qt::Widget);
-    m_borderColor = ToQColor(CApplicationApp::Instance().Settings().LineColor);
+    m_borderColor = ToQColor(CSkin::Current().Look().LineColor);
 }
 
 void CTDialog::SetBackgroundColor(const QColor& colour)

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "link/address_text.h"
-#include "link/packet_head.h"
+#include "protocol/address_text.h"
+#include "protocol/packet_head.h"
 
 // The header at the start of bytes; all zero when bytes are shorter than a header.
 inline ap_packet_head DatagramHead(std::span<const uint8_t> bytes)

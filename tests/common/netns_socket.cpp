@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "common/datagram_head.h"
-#include "link/message_types.h"
-#include "link/socket_address.h"
+#include "protocol/message_types.h"
+#include "protocol/socket_address.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "link/unique_fd.h"
+#include "support/unique_fd.h"
 
 struct NetnsDatagram
 {

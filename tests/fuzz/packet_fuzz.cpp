@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "link/address_text.h"
-#include "link/config_info.h"
-#include "link/device_reports.h"
-#include "link/socket_address.h"
-#include "link/survey_info.h"
+#include "protocol/address_text.h"
+#include "protocol/config_info.h"
+#include "protocol/device_reports.h"
+#include "protocol/socket_address.h"
+#include "protocol/survey_info.h"
 #include "support/operate_character.h"
 #include "support/text_convert.h"
 #include "support/validation_rules.h"

@@ -1,6 +1,7 @@
 // The skinned toolkit: grid ticks, in-place editing, row colours and values, title tips, header
 // clicks; the message box helper; keys in skinned dialogs; tab pages; picture buttons without
 // pictures; formats from language files.
+#include <QClipboard>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 #include "ui/format_text.h"
 #include "ui/grid_header.h"
 #include "ui/grid_view.h"
+#include "ui/ip_address_field.h"
 #include "ui/message_box.h"
 #include "ui/page_timer.h"
 #include "ui/picture_button.h"
@@ -275,14 +277,73 @@ private slots:
         CMessageBox::Plain(nullptr, "Done");
         CMessageBox::SetNextAnswer(QMessageBox::Ok);
         CMessageBox::Warning(nullptr, "Wrong");
+        CMessageBox::SetNextAnswer(QMessageBox::Ok);
+        CMessageBox::TitledWarning(nullptr, "Key");
         const std::vector<CMessageBox::Shown>& shown = CMessageBox::ShownBoxes();
-        QCOMPARE(shown.size(), size_t(4));
+        QCOMPARE(shown.size(), size_t(5));
         QCOMPARE(shown[0].kind, CMessageBox::Kind::Confirmation);
         QCOMPARE(shown[2].kind, CMessageBox::Kind::Plain);
         QCOMPARE(shown[2].title, QString("Fieldmate"));
         QCOMPARE(shown[3].kind, CMessageBox::Kind::Warning);
         QVERIFY(shown[3].title.isEmpty());
         QCOMPARE(shown[3].text, QString("Wrong"));
+        QCOMPARE(shown[4].kind, CMessageBox::Kind::TitledWarning);
+        QCOMPARE(shown[4].title, QString("Fieldmate"));
+    }
+
+    void addressFieldTakesFourNumbersAsTyped()
+    {
+        QWidget window;
+        auto* field = new CIpAddressField(&window);
+        field->setGeometry(10, 10, 180, 22);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto type = [&](const QString& keys)
+        {
+            field->Clear();
+            field->setFocus();
+            for (QChar key : keys)
+                QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        };
+        // Three digits or a dot move on; letters are refused; a number above 255 is 255.
+        type("192.168.1x.300");
+        QCOMPARE(field->Text(), QString("192.168.1.255"));
+        type("10.0.0.7");
+        QCOMPARE(field->Text(), QString("10.0.0.7"));
+        // Backspace in an empty box goes back into the one before.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(field->Text(), QString("10.0.."));
+        type("");
+        QCOMPARE(field->Text(), QString());
+        // A pasted address fills every box; Tab goes on to the next field.
+        QGuiApplication::clipboard()->setText(" 172.16.0.9 ");
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+        QCOMPARE(field->Text(), QString("172.16.0.9"));
+        auto* next = new QLineEdit(&window);
+        next->setGeometry(10, 40, 100, 22);
+        next->show();
+        field->Part(1)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+
+        const struct
+        {
+            const char* set;
+            const char* read;
+        } cases[] = {
+            {"10.77.1.2", "10.77.1.2"}, {"0.0.0.0", "0.0.0.0"}, {"010.1.1.1", "10.1.1.1"}, {"", ""}, {"1.2.3", ""},
+            {"1.2.3.256", ""},          {"a.b.c.d", ""}};
+        for (const auto& c : cases)
+        {
+            field->SetText(c.set);
+            QCOMPARE(field->Text(), QString(c.read));
+        }
+        field->SetText("10.77.1.2");
+        field->Part(1)->clear();
+        QCOMPARE(field->Text(), QString("10..1.2"));
     }
 
     void enterAndEscapeDoNotCloseASkinnedDialog()

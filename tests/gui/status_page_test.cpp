@@ -10,9 +10,9 @@
 #include "app/application_app.h"
 #include "app/gui/application_dlg.h"
 #include "app/gui/menu_dlg.h"
-#include "link/message_types.h"
 #include "pages/page_host.h"
 #include "pages/status_dlg.h"
+#include "protocol/message_types.h"
 #include "store/display_values.h"
 #include "store/sql_management.h"
 #include "support/gui_test_support.h"
@@ -422,17 +422,17 @@ private slots:
         f->ClickCell(1, kStatusColumnTick);
         f->ClickCell(3, kStatusColumnTick);
         f->ClickButton("setIpButton");
-        QCOMPARE(f->Page().Selection(), std::vector<SelectedDevice>({{"10.0.0.3", TestMacText(3), 1},
-                                                                     {"10.0.0.2", TestMacText(2), 6},
-                                                                     {"10.0.0.1", TestMacText(1), 4},
-                                                                     {"10.0.1.50", TestMacText(50), 1}}));
+        QCOMPARE(f->Page().Selection(), std::vector<selection_entry>({{"10.0.0.3", TestMacText(3), 1},
+                                                                      {"10.0.0.2", TestMacText(2), 6},
+                                                                      {"10.0.0.1", TestMacText(1), 4},
+                                                                      {"10.0.1.50", TestMacText(50), 1}}));
         f->ClickButton("setBridgeButton");
         QCOMPARE(f->Page().Selection(),
-                 std::vector<SelectedDevice>({{"10.0.0.2", TestMacText(2), 6}, {"10.0.1.50", TestMacText(50), 1}}));
+                 std::vector<selection_entry>({{"10.0.0.2", TestMacText(2), 6}, {"10.0.1.50", TestMacText(50), 1}}));
         // A pending device known only from its discover report shows no state, so nothing rules it out.
         f->ClickButton("slotraButton");
         QCOMPARE(f->Page().Selection(),
-                 std::vector<SelectedDevice>({{"10.0.0.2", TestMacText(2), 6}, {"10.0.1.50", TestMacText(50), 1}}));
+                 std::vector<selection_entry>({{"10.0.0.2", TestMacText(2), 6}, {"10.0.1.50", TestMacText(50), 1}}));
         QCOMPARE(CMessageBox::ShownBoxes().size(), size_t(2));
     }
 

@@ -1,6 +1,5 @@
 // fieldmate-cli against simulated devices in a test LAN: what discover finds, how monitor sees a
 // device go silent, searching through heavy loss, and the exit codes of its failures.
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -9,77 +8,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "common/program_dir_copy.h"
-#include "common/temp_dir.h"
-#include "common/test_lan.h"
-#include "common/wait_for.h"
+#include "lan/cli_lan_support.h"
 
 namespace
 {
-
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-const std::string kSim = FIELDMATE_BINARY_DIR "/fieldmate-sim";
-
-class CliLan : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        SKIP_WITHOUT_TEST_LAN();
-        CopyProgramFiles(m_program.Path(), {"fieldmate-cli", "libLocalAdapter.so"});
-        m_state = m_program.Path() + "sim.json";
-        m_control = m_program.Path() + "sim.ctl";
-    }
-
-    void StartLan(const TestLanOptions& options = {})
-    {
-        m_lan = std::make_unique<CTestLan>(testing::UnitTest::GetInstance()->current_test_info()->name(), options);
-        ASSERT_TRUE(m_lan->IsUp());
-    }
-
-    void StartSim(std::vector<std::string> arguments)
-    {
-        std::vector<std::string> command = {kSim, "--state", m_state, "--control", m_control};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        m_sim = m_lan->Start("dev1", command);
-        ASSERT_TRUE(WaitFor([this] { return m_sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-            << m_sim.Output();
-    }
-
-    std::vector<std::string> Cli(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), m_program.Path() + "fieldmate-cli");
-        return arguments;
-    }
-
-    // Every test gets its own lock directory, so a second copy is only what the test starts.
-    std::map<std::string, std::string> Environment() const { return {{"XDG_RUNTIME_DIR", m_program.Path()}}; }
-
-    int RunCli(const std::vector<std::string>& arguments, std::string* output)
-    {
-        return m_lan->Run("tool", Cli(arguments), output, Environment());
-    }
-
-    nlohmann::json SimState()
-    {
-        std::ifstream file(m_state);
-        return nlohmann::json::parse(file, nullptr, false);
-    }
-
-    CTempDir m_program;
-    std::string m_state;
-    std::string m_control;
-    std::unique_ptr<CTestLan> m_lan;
-    CLanProcess m_sim;
-};
-
-// The JSON array on the output, after anything else the run printed.
-nlohmann::json JsonOutput(const std::string& output)
-{
-    return nlohmann::json::parse(output.substr(std::min(output.find('['), output.size())), nullptr, false);
-}
 
 TEST_F(CliLan, DiscoverFindsFiftyDevicesWithTheirNameAddressModelAndVersion)
 {

@@ -19,9 +19,9 @@
 #include "common/netns_socket.h"
 #include "common/temp_dir.h"
 #include "common/test_lan.h"
-#include "link/device_protocol.h"
-#include "link/unique_fd.h"
+#include "protocol/device_protocol.h"
 #include "support/log.h"
+#include "support/unique_fd.h"
 
 // The calling thread inside a named namespace until the scope ends. Sockets opened meanwhile stay
 // in it; threads started meanwhile start in it.

@@ -13,8 +13,8 @@
 #include "common/netns_socket.h"
 #include "common/test_lan.h"
 #include "common/wait_for.h"
-#include "link/device_protocol.h"
-#include "store/model_table.h"
+#include "protocol/device_protocol.h"
+#include "protocol/model_table.h"
 
 namespace
 {

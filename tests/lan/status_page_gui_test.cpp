@@ -13,6 +13,7 @@
 
 #include "app/application_app.h"
 #include "app/gui/application_dlg.h"
+#include "app/gui/gui_startup.h"
 #include "common/program_dir_copy.h"
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
@@ -104,7 +105,7 @@ TEST(StatusPageLan, SearchShowsEverySimulatedDeviceAndARenameShowsOnceTheDeviceR
     char* argv[] = {name, nullptr};
     QApplication qt(argc, argv);
     AcTransmitManage::PrepareInstance(nullptr, program.Path() + kLocalAdapterLibraryName);
-    ASSERT_TRUE(CApplicationApp::Instance().InitInstance(program.Path()));
+    ASSERT_TRUE(InitGuiInstance(program.Path()));
     ASSERT_FALSE(CApplicationApp::Instance().LinkStartFailure().has_value())
         << *CApplicationApp::Instance().LinkStartFailure();
     CMessageBox::SetAnswerAllForTest(true);

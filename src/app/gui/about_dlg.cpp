@@ -4,6 +4,7 @@
 
 #include "app/application_app.h"
 #include "ui/picture_button.h"
+#include "ui/skin.h"
 #include "ui/skin_look.h"
 #include "ui/static_text.h"
 #include "ui/text_bridge.h"
@@ -20,7 +21,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CTDialog(parent, Kind::Window)
     setFixedSize(FromDialogUnits(240), FromDialogUnits(110));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QIcon(QString::fromStdString(CApplicationApp::Instance().SkinPath("Application.ico"))).pixmap(48));
+    icon->setPixmap(QIcon(QString::fromStdString(CSkin::Current().PicturePath("Application.ico"))).pixmap(48));
     icon->setGeometry(FromDialogUnits(12), FromDialogUnits(14), 48, 48);
 
     auto* name = new CStaticText("CPEManagement", this);

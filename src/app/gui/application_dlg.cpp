@@ -16,6 +16,7 @@
 #include "ui/format_text.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
+#include "ui/skin.h"
 #include "ui/skin_look.h"
 #include "ui/text_bridge.h"
 #include "ui/translate_window.h"
@@ -47,7 +48,7 @@ constexpr InfoItem kInfoItems[] = {
 
 QIcon ProgramIcon()
 {
-    return QIcon(QString::fromStdString(CApplicationApp::Instance().SkinPath("Application.ico")));
+    return QIcon(QString::fromStdString(CSkin::Current().PicturePath("Application.ico")));
 }
 
 } // namespace

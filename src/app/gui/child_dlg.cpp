@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "app/application_app.h"
-#include "pages/device_link.h"
+#include "app/device_link.h"
 #include "pages/install_help_dlg.h"
+#include "pages/management_dlg.h"
 #include "pages/page_dlg.h"
 #include "pages/placeholder_page_dlg.h"
 #include "pages/status_dlg.h"
@@ -36,7 +37,7 @@ CPageDlg* CChildDlg::CreateProgramPage(int pageId, QWidget* parent)
     case kPageStatus:
         return new CStatusDlg(ProgramDeviceLink(), parent);
     case kPageManagement:
-        return new CPlaceholderPageDlg(pageId, "Device management", parent);
+        return new CManagementDlg(ProgramDeviceLink(), parent);
     case kPageBridge:
         return new CPlaceholderPageDlg(pageId, "Device bridge", parent);
     case kPageReboot:

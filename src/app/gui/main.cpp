@@ -5,6 +5,7 @@
 
 #include "app/application_app.h"
 #include "app/gui/application_dlg.h"
+#include "app/gui/gui_startup.h"
 #include "app/stop_signal.h"
 #include "store/sql_management.h"
 #include "support/program_dir.h"
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
     // Handled from the start: a stop signal while the window is still being built must not kill the process.
     const int stopDescriptor = InstallStopSignals();
     CApplicationApp& application = CApplicationApp::Instance();
-    if (!application.InitInstance(GetProgramDirectory()))
+    if (!InitGuiInstance(GetProgramDirectory()))
         return 0;
 
     CApplicationDlg mainWindow;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 
 void CFakeDeviceLink::Record(const std::string& call)
 {
@@ -42,6 +42,19 @@ bool CFakeDeviceLink::SendPacketMutilcast(const std::string& ip, uint16_t msgTyp
     m_sent.push_back({ip, msgType, std::vector<uint8_t>(bytes, bytes + length), mac, retransmit});
     m_calls.push_back("SendPacketMutilcast");
     return true;
+}
+
+void CFakeDeviceLink::UpdateManageApIp(const std::string& mac, const std::string& ip, const std::string& newIp)
+{
+    std::lock_guard guard(m_lock);
+    m_ipUpdates.push_back({mac, ip, newIp});
+    m_calls.push_back("UpdateManageApIp");
+}
+
+std::vector<std::array<std::string, 3>> CFakeDeviceLink::IpUpdates() const
+{
+    std::lock_guard guard(m_lock);
+    return m_ipUpdates;
 }
 
 void CFakeDeviceLink::SetPending(std::vector<ap_info_stu> rows)
@@ -85,6 +98,7 @@ void CFakeDeviceLink::ClearRecords()
     std::lock_guard guard(m_lock);
     m_calls.clear();
     m_sent.clear();
+    m_ipUpdates.clear();
     m_lastMaximum = -1;
     m_lastFilter.reset();
     m_entered = 0;

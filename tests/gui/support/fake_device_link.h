@@ -2,6 +2,7 @@
 // devices a test sets.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/device_link.h"
+#include "app/device_link.h"
 
 struct SentRequest
 {
@@ -33,11 +34,15 @@ public:
     bool SendPacketMutilcast(const std::string& ip, uint16_t msgType, const void* payload, size_t length,
                              const std::string& mac, bool retransmit) override;
 
+    void UpdateManageApIp(const std::string& mac, const std::string& ip, const std::string& newIp) override;
+
     void SetPending(std::vector<ap_info_stu> rows);
     // Every call by name, in order ("GetPendingApList" included).
     std::vector<std::string> Calls() const;
     int CallCount(const std::string& name) const;
     std::vector<SentRequest> Sent() const;
+    // The (mac, ip, new ip) of every UpdateManageApIp, in order.
+    std::vector<std::array<std::string, 3>> IpUpdates() const;
     // The arguments of the last GetPendingApList.
     int LastPendingMaximum() const;
     std::optional<std::string> LastPendingFilter() const;
@@ -55,6 +60,7 @@ private:
     std::condition_variable m_changed;
     std::vector<std::string> m_calls;
     std::vector<SentRequest> m_sent;
+    std::vector<std::array<std::string, 3>> m_ipUpdates;
     std::vector<ap_info_stu> m_pending;
     int m_lastMaximum = -1;
     std::optional<std::string> m_lastFilter;

@@ -9,8 +9,8 @@
 
 #include "app/application_app.h"
 #include "app/gui/application_dlg.h"
-#include "link/address_text.h"
 #include "pages/status_dlg.h"
+#include "protocol/address_text.h"
 #include "store/sql_management.h"
 #include "ui/grid_view.h"
 #include "ui/message_box.h"

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "link/config_info.h"
+#include "protocol/config_info.h"
 #include "support/fake_device_link.h"
 #include "support/test_program.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/application_app.h"
+#include "app/gui/gui_startup.h"
 #include "common/capturing_sender.h"
 #include "common/program_dir_copy.h"
 #include "link/local_adapter_library.h"
@@ -18,5 +18,5 @@ CTestProgram::CTestProgram(const std::function<void(const std::string& directory
     // The device link of an in-process start-up opens no socket: what pages send is captured.
     AcTransmitManage::PrepareInstance(std::make_unique<CCapturingSender>(ProcessSendCapture()),
                                       m_directory.Path() + kLocalAdapterLibraryName);
-    CApplicationApp::Instance().InitInstance(m_directory.Path());
+    InitGuiInstance(m_directory.Path());
 }

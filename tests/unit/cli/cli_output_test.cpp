@@ -9,7 +9,7 @@
 #include "cli/cli_options.h"
 #include "cli/device_output.h"
 #include "cli/text_table.h"
-#include "link/address_text.h"
+#include "protocol/address_text.h"
 #include "store/display_values.h"
 
 namespace
@@ -50,32 +50,59 @@ TEST(CliArguments, CommandsOptionsAndTheirErrors)
         std::vector<std::string> arguments;
         int exitCode;
         bool runs;
+        std::string says; // on the output, when it does not run
     };
+    const std::string mac = "02:46:4d:00:00:01";
+    const std::string other = "02:46:4d:00:00:02";
     const Case cases[] = {
-        {{"discover"}, kExitOk, true},
-        {{"discover", "--seconds", "3", "--format", "json"}, kExitOk, true},
-        {{"monitor", "--seconds", "5", "--search"}, kExitOk, true},
-        {{"adapters", "--format", "csv"}, kExitOk, true},
-        {{"discover", "--help"}, kExitOk, false},
-        {{"--help"}, kExitOk, false},
-        {{}, kExitUsage, false},
-        {{"scan"}, kExitUsage, false},
-        {{"discover", "--seconds"}, kExitUsage, false},
-        {{"discover", "--seconds", "-1"}, kExitUsage, false},
-        {{"discover", "--seconds", "3x"}, kExitUsage, false},
-        {{"discover", "--format", "xml"}, kExitUsage, false},
-        {{"discover", "--search"}, kExitUsage, false},
-        {{"monitor", "--seconds", "0"}, kExitUsage, false},
-        {{"monitor", "--format", "json"}, kExitUsage, false},
-        {{"adapters", "--seconds", "2"}, kExitUsage, false},
+        {{"discover"}, kExitOk, true, ""},
+        {{"discover", "--seconds", "3", "--format", "json"}, kExitOk, true, ""},
+        {{"monitor", "--seconds", "5", "--search"}, kExitOk, true, ""},
+        {{"adapters", "--format", "csv"}, kExitOk, true, ""},
+        {{"show", mac, "--format", "json"}, kExitOk, true, ""},
+        {{"set", mac, other, "ap_name=Roof", "ip_dns1=10.77.0.53"}, kExitOk, true, ""},
+        {{"discover", "--help"}, kExitOk, false, "usage: fieldmate-cli discover"},
+        {{"--help"}, kExitOk, false, "show"},
+        {{"help"}, kExitOk, false, "set"},
+        {{"set", "--help"}, kExitOk, false, "ip_gateway"},
+        {{"show", "-h"}, kExitOk, false, "usage: fieldmate-cli show"},
+        {{}, kExitUsage, false, "no command given"},
+        {{"scan"}, kExitUsage, false, "unknown command scan"},
+        {{"discover", "--seconds"}, kExitUsage, false, "--seconds"},
+        {{"discover", "--seconds", "-1"}, kExitUsage, false, "usage: fieldmate-cli discover"},
+        {{"discover", "--seconds", "3x"}, kExitUsage, false, "usage: fieldmate-cli discover"},
+        {{"discover", "--format", "xml"}, kExitUsage, false, "unknown format xml"},
+        {{"discover", "--search"}, kExitUsage, false, "--search"},
+        {{"monitor", "--seconds", "0"}, kExitUsage, false, "usage: fieldmate-cli monitor"},
+        {{"monitor", "--format", "json"}, kExitUsage, false, "--format"},
+        {{"adapters", "--seconds", "2"}, kExitUsage, false, "--seconds"},
+        {{"show"}, kExitUsage, false, "MAC"},
+        {{"show", mac, other}, kExitUsage, false, "MAC: At Most 1"},
+        {{"show", "02:46:4d:00:00"}, kExitUsage, false, "not a MAC address: 02:46:4d:00:00"},
+        {{"show", "02:46:4d:00:00:0g"}, kExitUsage, false, "not a MAC address"},
+        {{"set", mac}, kExitUsage, false, "no change given"},
+        {{"set", "ap_name=Roof"}, kExitUsage, false, "no device named"},
+        {{"set", mac, "ssid=Farm"}, kExitUsage, false, "unknown field ssid (the fields are ip, ip_mask"},
+        {{"set", mac, "=x"}, kExitUsage, false, "unknown field"},
+        {{"set", mac, other, "ip=10.77.1.9"}, kExitUsage, false, "set-ip"},
+        {{"set", mac, "ap_name=a", "ap_name=b"}, kExitUsage, false, "ap_name given twice"},
+        {{"set", mac, "02-46-4D-00-00-01", "ap_name=a"}, kExitUsage, false, "device named twice"},
+        {{"set", mac, "ap_name=a", "--seconds", "0"}, kExitUsage, false, "usage: fieldmate-cli set"},
     };
     for (const Case& test : cases)
     {
         const CliParseResult result = ParseCliArguments(test.arguments);
-        const std::string shown = test.arguments.empty() ? "(none)" : test.arguments[0];
-        EXPECT_EQ(result.exitCode, test.exitCode) << shown << " " << result.output;
+        std::string shown;
+        for (const std::string& argument : test.arguments)
+            shown += argument + " ";
+        EXPECT_EQ(result.exitCode, test.exitCode) << shown << "\n" << result.output;
         EXPECT_EQ(result.options.has_value(), test.runs) << shown;
+        EXPECT_EQ(result.run != nullptr, test.runs) << shown;
         if (!test.runs)
+        {
+            EXPECT_NE(result.output.find(test.says), std::string::npos) << shown << "\n" << result.output;
+        }
+        if (test.exitCode == kExitUsage)
         {
             EXPECT_NE(result.output.find("usage: fieldmate-cli"), std::string::npos) << shown;
         }
@@ -85,6 +112,24 @@ TEST(CliArguments, CommandsOptionsAndTheirErrors)
     EXPECT_EQ(options.format, OutputFormat::Json);
     EXPECT_EQ(ParseCliArguments({"discover"}).options->seconds, 10);
     EXPECT_EQ(ParseCliArguments({"monitor"}).options->seconds, 0) << "until stopped";
+    EXPECT_EQ(ParseCliArguments({"show", mac}).options->seconds, 10);
+}
+
+TEST(CliArguments, SetNamesDevicesInTheToolsFormAndKeepsTheFieldsInOrder)
+{
+    const CliParseResult parsed = ParseCliArguments(
+        {"set", "02-46-4D-00-00-0A", "02:46:4d:00:00:0b", "ap_name=Roof = east", "ip_gateway=", "--format", "csv"});
+    ASSERT_TRUE(parsed.options) << parsed.output;
+    const CliOptions& options = *parsed.options;
+    EXPECT_EQ(options.command, CliCommand::Set);
+    EXPECT_EQ(options.seconds, 30);
+    EXPECT_EQ(options.format, OutputFormat::Csv);
+    EXPECT_EQ(options.macs, (std::vector<std::string>{"02:46:4d:00:00:0a", "02:46:4d:00:00:0b"}));
+    ASSERT_EQ(options.fields.size(), 2u);
+    EXPECT_STREQ(options.fields[0].field->name, "ap_name");
+    EXPECT_EQ(options.fields[0].value, "Roof = east") << "only the first = ends the name";
+    EXPECT_STREQ(options.fields[1].field->name, "ip_gateway");
+    EXPECT_EQ(options.fields[1].value, "");
 }
 
 TEST_F(CliOutput, JsonCarriesCodesAndTheirDisplayTexts)

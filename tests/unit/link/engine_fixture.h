@@ -12,9 +12,9 @@
 
 #include "common/capturing_sender.h"
 #include "common/temp_dir.h"
-#include "link/device_protocol.h"
-#include "link/socket_address.h"
 #include "link/transmit_manage.h"
+#include "protocol/device_protocol.h"
+#include "protocol/socket_address.h"
 #include "store/sql_management.h"
 #include "support/log.h"
 

@@ -180,7 +180,11 @@ TEST_F(EngineTest, IpChangeMovesTheRecordWhenTheDeviceAnswers)
     EXPECT_NE(log.find("msg_type:3, ip:10.77.1.1, mac:00:1a:2b:3c:4d:01--update manage ap"), std::string::npos) << log;
     EXPECT_EQ(Managed(kDeviceA)->ip, "10.77.1.20");
     EXPECT_EQ(Managed(kDeviceA)->pending_ip, "");
-    EXPECT_TRUE(m_engine->RetransmissionEntries().empty());
+    // The answered request is done; the device is asked for its configuration at its new address.
+    const std::vector<retransmission_info> waiting = m_engine->RetransmissionEntries();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].msg_type, kMsgConfigQuery);
+    EXPECT_EQ(waiting[0].ip, "10.77.1.20");
 
     // A later reply finds no change to make.
     m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgIpSet, {}, "10.77.1.20"));
@@ -238,6 +242,44 @@ TEST_F(EngineTest, ResultRepliesToRequestsSetTheStoredStatus)
     m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgUpgradeReport, {0}));
     m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgUpgradeStart));
     EXPECT_EQ(StoredStatus(kDeviceA), 7);
+}
+
+TEST_F(EngineTest, SettingsAnsweredWithSuccessAreFollowedByAConfigurationQuery)
+{
+    struct Case
+    {
+        uint16_t msgType;
+        std::vector<uint8_t> payload;
+        bool queried;
+    };
+    const Case cases[] = {
+        {kMsgDeviceName, {}, true},  {kMsgWirelessSet, {}, true},   {kMsgRebootSchedule, {}, true},
+        {kMsgVlan, {0}, true},       {kMsgVlan, {1}, false},        {kMsgTransparentBridge, {}, true},
+        {kMsgTdma, {}, true},        {kMsgReboot, {0}, false},      {kMsgRestore, {0}, false},
+        {kMsgBridgeSet, {0}, false}, {kMsgUpgradeStart, {}, false},
+    };
+    Configure(kDeviceA);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.msgType);
+        // A reply counts only as the answer to a request.
+        ASSERT_TRUE(m_engine->SendPacketMutilcast(kDeviceA.ip, c.msgType, nullptr, 0, kDeviceA.MacText(), true));
+        TakeSent();
+        m_engine->ManageConfigPacket(kDeviceA.Reply(c.msgType, c.payload));
+        const std::vector<SentDatagram> sent = TakeSent();
+        if (!c.queried)
+        {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].bytes, ToolDatagram(kMsgConfigQuery, kDeviceA.mac));
+        EXPECT_EQ(sent[0].route.dest_ip, "239.255.255.250");
+        // Retransmitted until the report comes, which ends it.
+        ASSERT_EQ(m_engine->RetransmissionEntries().size(), 1u);
+        m_engine->ManageConfigPacket(kDeviceA.ConfigReport());
+        EXPECT_TRUE(m_engine->RetransmissionEntries().empty());
+    }
 }
 
 TEST_F(EngineTest, SurveyIsCompleteOnlyOnceItsLastDatagramIsStored)
@@ -309,7 +351,9 @@ TEST_F(EngineTest, ConfiguredDeviceExpiresOnTheFourthCheckAndPendingOnesNever)
 TEST_F(EngineTest, UnansweredRequestIsSentThreeTimesMoreThenGivenUp)
 {
     const uint8_t payload[4] = {1, 2, 3, 4};
+    EXPECT_EQ(m_engine->GetRequestOutcome(kDeviceA.MacText(), kMsgRebootSchedule), RequestOutcome::Unknown);
     ASSERT_TRUE(m_engine->SendPacketMutilcast(kDeviceA.ip, kMsgRebootSchedule, payload, 4, kDeviceA.MacText(), true));
+    EXPECT_EQ(m_engine->GetRequestOutcome(kDeviceA.MacText(), kMsgRebootSchedule), RequestOutcome::Waiting);
     const std::vector<uint8_t> expected = ToolDatagram(kMsgRebootSchedule, kDeviceA.mac, {1, 2, 3, 4});
     EXPECT_EQ(TakeSent().at(0).bytes, expected);
     NewLog();
@@ -326,6 +370,14 @@ TEST_F(EngineTest, UnansweredRequestIsSentThreeTimesMoreThenGivenUp)
     const std::string log = NewLog();
     EXPECT_NE(log.find("Retransmission times exceeded:ip:10.77.1.1, mac:00:1a:2b:3c:4d:01"), std::string::npos) << log;
     EXPECT_TRUE(m_engine->RetransmissionEntries().empty());
+    EXPECT_EQ(m_engine->GetRequestOutcome(kDeviceA.MacText(), kMsgRebootSchedule), RequestOutcome::GivenUp);
+    // A late answer changes nothing; a new request starts a new outcome, which its answer ends.
+    m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgRebootSchedule));
+    EXPECT_EQ(m_engine->GetRequestOutcome(kDeviceA.MacText(), kMsgRebootSchedule), RequestOutcome::GivenUp);
+    ASSERT_TRUE(m_engine->SendPacketMutilcast(kDeviceA.ip, kMsgRebootSchedule, payload, 4, kDeviceA.MacText(), true));
+    m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgRebootSchedule));
+    EXPECT_EQ(m_engine->GetRequestOutcome(kDeviceA.MacText(), kMsgRebootSchedule), RequestOutcome::Answered);
+    EXPECT_EQ(m_engine->GetRequestOutcome(kDeviceB.MacText(), kMsgRebootSchedule), RequestOutcome::Unknown);
 }
 
 TEST_F(EngineTest, AnsweredRequestIsNotSentAgain)
@@ -339,18 +391,57 @@ TEST_F(EngineTest, AnsweredRequestIsNotSentAgain)
     EXPECT_EQ(NewLog().find("etransmission"), std::string::npos);
 }
 
+// A sender after which the device's answer is handled at once, before the sending call returns, as
+// the manage thread may do with a device on a fast LAN.
+class CAnsweredAtOnceSender : public CApSender
+{
+public:
+    explicit CAnsweredAtOnceSender(AcTransmitManage* const& engine) : m_engine(engine) {}
+
+    bool SendPacket(const ap_send_route&, std::span<const uint8_t> datagram) override
+    {
+        if (m_engine != nullptr && DatagramType(datagram) == kMsgReboot)
+            m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgReboot, {0}));
+        return true;
+    }
+    void RefreshCaptureDevices() override {}
+    bool SendAnnouncement(const broadcast_target_info&) override { return true; }
+
+private:
+    AcTransmitManage* const& m_engine;
+};
+
+TEST_F(EngineTest, AnAnswerHandledBeforeTheSendReturnsEndsTheRequest)
+{
+    AcTransmitManage* answering = nullptr;
+    AcTransmitManage engine(std::make_unique<CAnsweredAtOnceSender>(answering), nullptr,
+                            "/nonexistent/libLocalAdapter.so");
+    answering = &engine;
+    engine.RebuildLocalIpList({Adapter("eth0", kToolMac, {{"10.77.0.1", "255.255.0.0"}})});
+    ASSERT_TRUE(engine.SendPacketMutilcast(kDeviceA.ip, kMsgReboot, nullptr, 0, kDeviceA.MacText(), true));
+    EXPECT_TRUE(engine.RetransmissionEntries().empty()) << "nothing left to send again";
+    EXPECT_EQ(engine.GetRequestOutcome(kDeviceA.MacText(), kMsgReboot), RequestOutcome::Answered);
+
+    // A request that cannot leave is not listed, and has no outcome.
+    EXPECT_FALSE(engine.SendPacketMutilcast("172.16.0.9", kMsgReboot, nullptr, 0, kDeviceB.MacText(), true));
+    EXPECT_TRUE(engine.RetransmissionEntries().empty());
+    EXPECT_EQ(engine.GetRequestOutcome(kDeviceB.MacText(), kMsgReboot), RequestOutcome::Unknown);
+    answering = nullptr;
+}
+
 TEST_F(EngineTest, TwoIdenticalRequestsAreTwoEntriesAndOneAnswerEndsOne)
 {
     for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(m_engine->SendPacketMutilcast(kDeviceA.ip, kMsgVlan, nullptr, 0, kDeviceA.MacText(), true));
+        ASSERT_TRUE(
+            m_engine->SendPacketMutilcast(kDeviceA.ip, kMsgUpgradeRequest, nullptr, 0, kDeviceA.MacText(), true));
     EXPECT_EQ(m_engine->RetransmissionEntries().size(), 2u);
-    m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgVlan, {0}));
+    m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgUpgradeRequest));
     EXPECT_EQ(m_engine->RetransmissionEntries().size(), 1u);
     TakeSent();
     m_engine->CheckManageApRetransmission();
     EXPECT_EQ(TakeSent().size(), 1u);
     // An answer from another device, or of another type, ends nothing.
-    m_engine->ManageConfigPacket(kDeviceB.Reply(kMsgVlan, {0}, kDeviceA.ip));
+    m_engine->ManageConfigPacket(kDeviceB.Reply(kMsgUpgradeRequest, {}, kDeviceA.ip));
     m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgReboot, {0}));
     EXPECT_EQ(m_engine->RetransmissionEntries().size(), 1u);
 }

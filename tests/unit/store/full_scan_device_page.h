@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "link/config_info.h"
+#include "protocol/config_info.h"
 #include "store/device_page_query.h"
 #include "store/sqlite_database.h"
 #include "store/sqlite_statement.h"

@@ -2,13 +2,16 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "store/display_values.h"
 #include "store/sql_management.h"
+#include "store/store_records.h"
 #include "support/language.h"
+#include "support/text_convert.h"
 #include "unit/store/full_scan_device_page.h"
 #include "unit/store/store_test_support.h"
 
@@ -319,6 +322,40 @@ TEST_F(StoreQueries, DeviceByMac)
     // A MAC written as SQL finds nothing.
     EXPECT_TRUE(Store().GetDeviceByMac("' or ''='", record));
     EXPECT_EQ(InfoMacText(record), "");
+}
+
+TEST_F(StoreQueries, DeviceRowByNameIsTheStoredRowAsItIs)
+{
+    SaveDevices(2);
+    ap_info_stu device = TestDevice(1);
+    device.config.ap_name.Assign("北区-03");
+    device.config.tdmaEn = 1;
+    ASSERT_TRUE(Store().SaveDeviceConfig(device));
+    ASSERT_TRUE(Store().SetDeviceStatus(TestMac(1), 4));
+
+    named_column_values row;
+    ASSERT_TRUE(Store().GetDeviceRow(TestMac(1), row));
+    // Every column but the ID counter, in table order, with the value the row writer gave it.
+    ASSERT_EQ(row.size(), size_t{AP_COLUMN_COUNT} - 1);
+    const device_row_values written = DeviceRecordToRow(device);
+    for (size_t column = AP_ID + 1; column < AP_COLUMN_COUNT; ++column)
+    {
+        const auto& [name, value] = row[column - 1];
+        EXPECT_EQ(name, kApInfoColumnNames[column]);
+        if (column != AP_AP_STATUS && column != AP_AP_STATUS_STR)
+        {
+            EXPECT_EQ(value, written[column]) << name;
+        }
+    }
+    // The status as stored since, not as the record would give it.
+    EXPECT_EQ(row[AP_AP_STATUS - 1].second, column_value{int64_t{4}});
+    EXPECT_EQ(row[AP_AP_STATUS_STR - 1].second, column_value{LocalToUtf8(StatusText(4))});
+    EXPECT_EQ(row[AP_AP_NAME - 1].second, column_value{std::string("北区-03")});
+    EXPECT_EQ(row[AP_IP - 1].second, column_value{std::string("10.0.0.2")});
+    EXPECT_TRUE(std::holds_alternative<double>(row[AP_IP_NUM - 1].second));
+
+    EXPECT_TRUE(Store().GetDeviceRow("02:ff:ff:ff:ff:ff", row));
+    EXPECT_TRUE(row.empty());
 }
 
 TEST_F(StoreQueries, AddressAndMacListsInStoringOrder)

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "common/temp_dir.h"
-#include "link/address_text.h"
-#include "link/config_info.h"
+#include "protocol/address_text.h"
+#include "protocol/config_info.h"
 #include "store/sql_management.h"
 #include "store/sqlite_database.h"
 #include "store/sqlite_statement.h"

@@ -107,10 +107,6 @@ TEST(TextRules, NameSetsAndByteLength)
         EXPECT_EQ(MatchesRestrictedNameSet(c.text), c.restricted) << c.text.size();
         EXPECT_EQ(MatchesOpenNameSet(c.text), c.open) << c.text.size();
     }
-    for (int type : {4, 17, 261, 276})
-        EXPECT_TRUE(UsesRestrictedNameSet(type)) << type;
-    for (int type : {0, 1, 5, 16, 260, 277})
-        EXPECT_FALSE(UsesRestrictedNameSet(type)) << type;
 }
 
 TEST(TextRules, Utf8LengthAndCut)

@@ -1,0 +1,158 @@
+#include "pages/management_config_dlg.h"
+
+#include <utility>
+
+#include "app/application_app.h"
+#include "pages/ip_set_dlg.h"
+#include "pages/time_reboot_dlg.h"
+#include "pages/vlan_dlg.h"
+#include "pages/wait_dlg.h"
+#include "pages/wireless_set_dlg.h"
+#include "protocol/model_table.h"
+#include "ui/message_box.h"
+#include "ui/picture_button.h"
+#include "ui/picture_view.h"
+#include "ui/skin_look.h"
+#include "ui/static_text.h"
+#include "ui/tab_pages.h"
+#include "ui/text_bridge.h"
+#include "ui/translate_window.h"
+
+namespace
+{
+
+constexpr int kWidth = 265;
+constexpr int kHeight = 327;
+constexpr int kTabsY = 22;
+constexpr int kTabButtonWidth = 66;
+constexpr int kTabButtonHeight = 23;
+constexpr int kSeparatorY = 292;
+constexpr int kButtonY = 302;
+
+QRect Units(int x, int y, int width, int height)
+{
+    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
+}
+
+} // namespace
+
+CManagementConfigDlg::CManagementConfigDlg(IDeviceLink& link, const ap_info_stu& record, int apType,
+                                           DeviceIpList deviceIps, SenderStart startSender, QWidget* parent)
+    : CTDialog(parent, Kind::Window), m_link(link), m_record(record), m_deviceIps(std::move(deviceIps)),
+      m_startSender(std::move(startSender))
+{
+    setObjectName("managementConfigDlg");
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowModality(Qt::ApplicationModal);
+    const CSettings& look = CApplicationApp::Instance().Settings();
+    SetBackgroundColor(ToQColor(look.ChildBkColor));
+    SetBorder(true, ToQColor(look.LineColor).darker(130));
+    SetDragMove(true);
+    setFixedSize(FromDialogUnits(kWidth), FromDialogUnits(kHeight));
+
+    m_title = new CStaticText("Device management", this);
+    m_title->setObjectName("titleText");
+    m_title->SetTransparent(true);
+    QFont heading = m_title->font();
+    heading.setBold(true);
+    m_title->setFont(heading);
+    m_title->setGeometry(Units(8, 4, 200, 13));
+
+    m_closeButton = new CPictureButton(this);
+    m_closeButton->setObjectName("closeButton");
+    m_closeButton->SetPictureFiles("close_config.bmp");
+    m_closeButton->setGeometry(Units(kWidth - 22, 4, 17, 12));
+
+    auto* separator = new CPictureView(this);
+    separator->setObjectName("separatorLine");
+    separator->SetStretch(true);
+    separator->SetFallbackColor(ToQColor(look.LineColor));
+    separator->LoadSkinPicture("gray_line.bmp");
+    separator->setGeometry(FromDialogUnits(6), FromDialogUnits(kSeparatorY), FromDialogUnits(kWidth - 12), 1);
+
+    m_saveButton = new CPictureButton(this);
+    m_saveButton->setObjectName("saveButton");
+    m_saveButton->setText("Save");
+    m_saveButton->setGeometry(Units(kWidth - 122, kButtonY, 52, 16));
+    m_cancelButton = new CPictureButton(this);
+    m_cancelButton->setObjectName("cancelButton");
+    m_cancelButton->setText("Cancel");
+    m_cancelButton->setGeometry(Units(kWidth - 64, kButtonY, 52, 16));
+
+    TranslateWindow(this);
+    m_closeButton->setToolTip(LookupQText("Close"));
+
+    // The tabs translate themselves; their buttons take the language texts of their keys.
+    m_tabs = new CTabPages(QSize(FromDialogUnits(kTabButtonWidth), FromDialogUnits(kTabButtonHeight)),
+                           "wireless_basic.bmp", "wireless_config.bmp", this);
+    m_tabs->setObjectName("configTabs");
+    // Inside the dialog's border, which the tab buttons would otherwise cover.
+    m_tabs->setGeometry(1, FromDialogUnits(kTabsY), width() - 2, FromDialogUnits(kSeparatorY - kTabsY - 4));
+    m_wireless = new CWirelessSetDlg(m_record, m_tabs);
+    m_ip = new CIPSetDlg(m_record, m_tabs);
+    m_vlan = new CVlanDlg(m_record, m_tabs);
+    m_reboot = new CTimeRebootDlg(m_record, m_tabs);
+    m_tabs->AddTab("WirelessSet", m_wireless);
+    m_tabs->AddTab("IPSET", m_ip);
+    m_tabs->AddTab("VLAN", m_vlan);
+    m_tabs->AddTab("TimeReboot", m_reboot);
+    m_tabs->SetCurrentTab(kTabWireless);
+    // These models have no VLAN settings to show.
+    m_tabs->SetTabEnabled(kTabVlan, !HasFewerSecurityModes(apType));
+
+    connect(m_closeButton, &CPictureButton::clicked, this, &QDialog::reject);
+    connect(m_cancelButton, &CPictureButton::clicked, this, &QDialog::reject);
+    connect(m_saveButton, &CPictureButton::clicked, this, &CManagementConfigDlg::OnSave);
+}
+
+CWaitDlg* CManagementConfigDlg::WaitWindow() const
+{
+    return m_wait;
+}
+
+void CManagementConfigDlg::OnSave()
+{
+    const config_dialog_input input{m_wireless->Input(), m_ip->Input(), m_vlan->Input(), m_reboot->Input()};
+    if (const std::optional<config_save_failure> failure = SaveConfiguration(m_record, input, m_deviceIps, m_area))
+    {
+        ShowFailure(*failure);
+        return;
+    }
+    if (m_startSender)
+        m_startSender(m_area);
+    const std::optional<wait_window_plan> plan = WaitWindowAfterSave(m_area);
+    if (!plan)
+    {
+        accept();
+        return;
+    }
+    m_wait = new CWaitDlg(m_link, plan->seconds, plan->searches, plan->searchCount, this);
+    m_wait->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_wait, &QDialog::finished, this, &QDialog::accept);
+    m_wait->show();
+}
+
+void CManagementConfigDlg::ShowFailure(const config_save_failure& failure)
+{
+    // The tab that holds the offending input comes to the front, so the message points at something visible.
+    const Tab tab = failure.tab == ConfigTab::Wireless ? kTabWireless
+                    : failure.tab == ConfigTab::Ip     ? kTabIp
+                    : failure.tab == ConfigTab::Vlan   ? kTabVlan
+                                                       : kTabReboot;
+    m_tabs->SetCurrentTab(tab);
+    const QString text = LocalToQString(ValidationMessageText(failure.failure));
+    switch (failure.failure.box)
+    {
+    case MessageBoxKind::Plain:
+        CMessageBox::Plain(this, text);
+        break;
+    case MessageBoxKind::Warning:
+        CMessageBox::Warning(this, text);
+        break;
+    case MessageBoxKind::TitledWarning:
+        CMessageBox::TitledWarning(this, text);
+        break;
+    }
+    if (auto* page = qobject_cast<CConfigTabDlg*>(m_tabs->Page(tab)))
+        page->FocusField(failure.failure.focus);
+}

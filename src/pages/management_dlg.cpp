@@ -1,0 +1,152 @@
+#include "pages/management_dlg.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "app/application_app.h"
+#include "app/device_link.h"
+#include "pages/management_config_dlg.h"
+#include "pages/page_host.h"
+#include "requests/send_plan.h"
+#include "store/display_values.h"
+#include "store/sql_management.h"
+#include "ui/grid_view.h"
+#include "ui/page_timer.h"
+#include "ui/skin_look.h"
+#include "ui/text_bridge.h"
+#include "ui/translate_window.h"
+
+namespace
+{
+
+constexpr int kRefreshTimer = 1000;
+
+ListPageSpec ManagementPageSpec()
+{
+    ListPageSpec spec;
+    spec.columns = {
+        {"Serial", 60},
+        {"Location", 100},
+        {"Type", 80},
+        {"IP", 132},
+        {"MAC", 132},
+        {"OperationMode", 96},
+        {"SSID", 130},
+        {"Channel", 80},
+        {"SecureMode", 90},
+        {"Power", 70},
+        {"Operate", 70, GridCellKind::Picture},
+    };
+    spec.sortCodes = {
+        {kManagementColumnLocation, 2}, {kManagementColumnType, 3},     {kManagementColumnIp, 1},
+        {kManagementColumnMac, 0},      {kManagementColumnWorkMode, 4}, {kManagementColumnSsid, 5},
+        {kManagementColumnChannel, 6},  {kManagementColumnSecurity, 7}, {kManagementColumnPower, 8},
+    };
+    spec.otherSortCode = 1;
+    spec.initialSortColumn = kManagementColumnIp;
+    return spec;
+}
+
+// The device table's addresses, read when a save changes an address.
+std::vector<std::string> StoredDeviceIps()
+{
+    std::vector<std::string> ips;
+    if (CSqlManagement* store = CApplicationApp::Instance().Store())
+        store->ListDeviceIps(ips);
+    return ips;
+}
+
+} // namespace
+
+CManagementDlg::CManagementDlg(IDeviceLink& link, QWidget* parent)
+    : CListPageDlg(kPageManagement, ManagementPageSpec(), parent), m_link(link)
+{
+    m_editPicture = SkinPictureWhiteTransparent("write.bmp");
+    m_refreshTimer = new CPageTimer(kRefreshTimer, this);
+    connect(m_refreshTimer, &CPageTimer::Timeout, this,
+            [this]
+            {
+                m_refreshTimer->Stop();
+                Refresh();
+            });
+    TranslateWindow(this);
+}
+
+CManagementDlg::~CManagementDlg()
+{
+    // The dialog goes first, without telling a page that is half gone.
+    if (m_dialog)
+    {
+        m_dialog->disconnect(this);
+        delete m_dialog;
+    }
+}
+
+CManagementConfigDlg* CManagementDlg::ConfigDialog() const
+{
+    return m_dialog;
+}
+
+GridRow CManagementDlg::MakeRow(const ap_info_stu& record, int serial) const
+{
+    const device_display_texts texts = DeviceDisplayTexts(record);
+    GridRow row;
+    row.texts.resize(kManagementColumnOperate + 1);
+    row.texts[kManagementColumnSerial] = QString::number(serial);
+    row.texts[kManagementColumnLocation] = LocalToQString(texts.name);
+    row.texts[kManagementColumnType] = LocalToQString(texts.model);
+    row.texts[kManagementColumnIp] = LocalToQString(texts.ip);
+    row.texts[kManagementColumnMac] = LocalToQString(texts.mac);
+    row.texts[kManagementColumnWorkMode] = LocalToQString(texts.work_mode);
+    row.texts[kManagementColumnSsid] = LocalToQString(texts.ssid);
+    row.texts[kManagementColumnChannel] = LocalToQString(texts.channel);
+    row.texts[kManagementColumnSecurity] = LocalToQString(texts.security);
+    row.texts[kManagementColumnPower] = LocalToQString(texts.power);
+    row.pictures.resize(kManagementColumnOperate + 1);
+    row.pictures[kManagementColumnOperate] = m_editPicture;
+    return row;
+}
+
+void CManagementDlg::OnCellClicked(int row, int column)
+{
+    if (column == kManagementColumnOperate && row >= 0 && row < Grid()->Model()->RowCount() && !m_dialog)
+        OpenConfigDialog(row);
+}
+
+void CManagementDlg::OpenConfigDialog(int row)
+{
+    const CGridModel* model = Grid()->Model();
+    m_ip = QStringToLocal(model->CellText(row, kManagementColumnIp));
+    m_mac = QStringToLocal(model->CellText(row, kManagementColumnMac));
+    m_apType = ModelCode(QStringToLocal(model->CellText(row, kManagementColumnType)));
+    if (CPageHost* host = PageHost())
+        host->SetAutoRefresh(false);
+
+    ap_info_stu record;
+    std::memset(&record, 0, sizeof(record));
+    CSqlManagement* store = CApplicationApp::Instance().Store();
+    if (store == nullptr || !store->GetDeviceByMac(m_mac, record))
+        std::memset(&record, 0, sizeof(record));
+
+    m_dialog = new CManagementConfigDlg(
+        m_link, record, m_apType, &StoredDeviceIps, [this](const config_send_area& area) { StartSender(area); }, this);
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_dialog, &QDialog::finished, this, &CManagementDlg::OnConfigDialogClosed);
+    m_dialog->show();
+}
+
+void CManagementDlg::OnConfigDialogClosed()
+{
+    m_dialog = nullptr; // it deletes itself
+    if (CPageHost* host = PageHost())
+        host->SetAutoRefresh(true);
+    m_refreshTimer->Start(kRefreshAfterDialog);
+}
+
+void CManagementDlg::StartSender(const config_send_area& area)
+{
+    // The sender's own copies: the next save cannot change what this one sends.
+    m_sender.Replace([&link = m_link, ip = m_ip, mac = m_mac, plan = BuildSendPlan(area, m_apType)](
+                         std::stop_token stop) { SendPlan(link, ip, mac, plan, stop); });
+}

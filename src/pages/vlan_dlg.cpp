@@ -1,0 +1,7 @@
+#include "pages/vlan_dlg.h"
+
+CVlanDlg::CVlanDlg(const ap_info_stu& record, QWidget* parent)
+    : CConfigTabDlg(parent), m_input(VlanTabInputFromRecord(record))
+{
+    setObjectName("vlanTab");
+}

@@ -1,0 +1,40 @@
+// The device models: 40 model codes (ap_type) with their labels, and the sets of models that steer
+// what the tool shows and sends.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+struct ModelEntry
+{
+    uint16_t code;
+    std::string_view label; // at most 12 characters, unique, shown as it stands (never translated)
+};
+
+// Codes 1 to 18, then 257 to 278, in that order.
+const std::array<ModelEntry, 40>& ModelTable();
+
+// Models 4 and 261 show no transparent-bridge state.
+bool IsTransparentBridgeException(int modelCode);
+
+// Whether a device of the model in the work mode has a transparent bridge to switch: not the
+// exception models, and not in the Repeater, P2MP, WISP and Router modes (4 to 7).
+bool HasTransparentBridge(int modelCode, int workMode);
+
+// Only these models show a TDMA state.
+bool IsTdmaCapable(int modelCode);
+
+// Models 4, 17, 261 and 276 take the restricted character set for names and SSIDs; all others the
+// open one.
+bool UsesRestrictedNameSet(int modelCode);
+
+// The DFS models: a DFS box, the 14-byte wireless extension (342-byte wireless request), PVID only
+// on the VLAN tab.
+bool IsDfsType(int modelCode);
+
+// Models whose VLAN request carries the 14-byte extension (24 bytes instead of 10).
+bool IsVlanExtensionType(int modelCode);
+
+// Models 12, 13 and 271: fewer security modes and no VLAN tab.
+bool HasFewerSecurityModes(int modelCode);

@@ -1,0 +1,157 @@
+// The management page against the device simulator: the real windows offscreen, with the device
+// link started in the tool host of a test LAN. The configuration dialog renames a device and moves
+// it to a new address; after the wait window the list shows it under its new name at its new address.
+// The simulated devices do not report a change on their own: what the list shows comes from the
+// configuration the tool asks for once a device has taken a request.
+#include <cstdlib>
+#include <fstream>
+
+#include <QApplication>
+#include <QtTest>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/application_app.h"
+#include "app/gui/application_dlg.h"
+#include "app/gui/gui_startup.h"
+#include "app/gui/menu_dlg.h"
+#include "common/program_dir_copy.h"
+#include "common/temp_dir.h"
+#include "common/wait_for.h"
+#include "lan/engine_lan_support.h"
+#include "link/local_adapter_library.h"
+#include "link/transmit_manage.h"
+#include "pages/ip_set_dlg.h"
+#include "pages/management_config_dlg.h"
+#include "pages/management_dlg.h"
+#include "pages/status_dlg.h"
+#include "pages/wait_dlg.h"
+#include "ui/edit_field.h"
+#include "ui/grid_view.h"
+#include "ui/ip_address_field.h"
+#include "ui/message_box.h"
+#include "ui/picture_button.h"
+#include "ui/tab_pages.h"
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+const std::string kSim = FIELDMATE_BINARY_DIR "/fieldmate-sim";
+constexpr int kDevices = 3;
+
+nlohmann::json SimDevice(CTestLan& lan, const std::string& control, const std::string& state, const std::string& mac)
+{
+    if (lan.Run("", {kSim, "control", control, "dump"}) != 0)
+        return {};
+    std::ifstream file(state);
+    const nlohmann::json devices = nlohmann::json::parse(file, nullptr, false);
+    if (devices.is_array())
+        for (const nlohmann::json& device : devices)
+            if (device.at("mac") == mac)
+                return device;
+    return {};
+}
+
+int RowOfMac(CGridModel* model, int macColumn, const QString& mac)
+{
+    for (int row = 0; row < model->RowCount(); ++row)
+        if (model->CellText(row, macColumn) == mac)
+            return row;
+    return -1;
+}
+
+void Click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+} // namespace
+
+TEST(ManagementPageLan, TheDialogRenamesAndMovesADeviceThatIsThenListedAtItsNewAddress)
+{
+    SKIP_WITHOUT_TEST_LAN();
+    CTempDir program;
+    CopyProgramFiles(program.Path(), {kLocalAdapterLibraryName});
+    setenv("XDG_RUNTIME_DIR", program.Path().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    CTestLan lan("mgmt");
+    ASSERT_TRUE(lan.IsUp());
+    const std::string state = program.Path() + "sim-state.json";
+    const std::string control = program.Path() + "sim.ctl";
+    CLanProcess sim = lan.Start("dev1", {kSim, "--count", std::to_string(kDevices), "--heartbeat-interval", "2",
+                                         "--change-report", "-1", "--state", state, "--control", control});
+    ASSERT_TRUE(WaitFor([&] { return sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
+        << sim.Output();
+
+    // Everything from here on, the engine's sockets and threads included, lives in the tool host.
+    CNamespaceScope tool(lan.Namespace("tool"));
+    ASSERT_TRUE(tool.Entered());
+    int argc = 1;
+    char name[] = "lan_management_page_gui_test";
+    char* argv[] = {name, nullptr};
+    QApplication qt(argc, argv);
+    AcTransmitManage::PrepareInstance(nullptr, program.Path() + kLocalAdapterLibraryName);
+    ASSERT_TRUE(InitGuiInstance(program.Path()));
+    ASSERT_FALSE(CApplicationApp::Instance().LinkStartFailure().has_value())
+        << *CApplicationApp::Instance().LinkStartFailure();
+    CMessageBox::SetAnswerAllForTest(true);
+
+    {
+        CApplicationDlg window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        // The installer searches on the status page, then turns to Device management.
+        auto* status = dynamic_cast<CStatusDlg*>(window.ChildDlg()->Page(kPageStatus));
+        ASSERT_NE(status, nullptr);
+        auto* searchButton = status->findChild<CPictureButton*>("searchButton");
+        Click(searchButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status->Grid()->Model()->RowCount() == kDevices; }, 20000));
+        Click(searchButton); // Stop
+        Click(window.MenuDlg()->Button(kPageManagement));
+        auto* page = dynamic_cast<CManagementDlg*>(window.ChildDlg()->Page(kPageManagement));
+        ASSERT_NE(page, nullptr);
+        CGridModel* model = page->Grid()->Model();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->RowCount() == kDevices; }, 5000));
+
+        const QString mac = "02:46:4d:00:00:02";
+        const int row = RowOfMac(model, kManagementColumnMac, mac);
+        ASSERT_GE(row, 0);
+        ASSERT_EQ(model->CellText(row, kManagementColumnIp), QString("10.77.1.2"));
+        QTest::mouseClick(page->Grid()->viewport(), Qt::LeftButton, {},
+                          page->Grid()->visualRect(model->index(row, kManagementColumnOperate)).center());
+        CManagementConfigDlg* dialog = page->ConfigDialog();
+        ASSERT_NE(dialog, nullptr);
+        Click(dialog->Tabs()->TabButton(CManagementConfigDlg::kTabIp));
+        ASSERT_EQ(dialog->IpTab()->Address(CIPSetDlg::kFieldIp)->Text(), QString("10.77.1.2"));
+
+        const QString newName = QString::fromUtf8("\xe5\x8c\x97-roof");
+        dialog->IpTab()->Address(CIPSetDlg::kFieldIp)->SetText("10.77.7.7");
+        dialog->IpTab()->NameField()->setText(newName);
+        Click(dialog->findChild<CPictureButton*>("saveButton"));
+        EXPECT_TRUE(CMessageBox::ShownBoxes().empty());
+        ASSERT_NE(dialog->WaitWindow(), nullptr);
+        EXPECT_EQ(dialog->WaitWindow()->Seconds(), 15);
+
+        // The wait window runs its 15 seconds and its searches, then the dialog closes.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->ConfigDialog() == nullptr; }, 25000));
+        const nlohmann::json device = SimDevice(lan, control, state, mac.toStdString());
+        EXPECT_EQ(device.value("ip", ""), "10.77.7.7");
+        EXPECT_EQ(device.value("name", ""), newName.toStdString());
+
+        // The refresh 2 s after the dialog closed, or the next one, lists it there.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                const int moved = RowOfMac(model, kManagementColumnMac, mac);
+                return moved >= 0 && model->CellText(moved, kManagementColumnIp) == "10.77.7.7" &&
+                       model->CellText(moved, kManagementColumnLocation) == newName;
+            },
+            15000));
+        EXPECT_EQ(model->RowCount(), kDevices);
+    }
+    EXPECT_EQ(sim.Stop(), 0) << sim.Output();
+}
