@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sched.h>
-#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -16,11 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/log_count.h"
 #include "common/netns_socket.h"
-#include "common/temp_dir.h"
 #include "common/test_lan.h"
 #include "protocol/device_protocol.h"
-#include "support/log.h"
 #include "support/unique_fd.h"
 
 // The calling thread inside a named namespace until the scope ends. Sockets opened meanwhile stay
@@ -116,43 +114,6 @@ private:
     CNetnsSocket m_requests;
     CNetnsSocket m_sender;
 };
-
-// The "[location:line]" of a log line: the place it was logged from.
-inline std::string LogPlace(const std::string& line)
-{
-    const size_t thread = line.find("[ThreadID: ");
-    const size_t start = thread == std::string::npos ? std::string::npos : line.find('[', thread + 1);
-    const size_t end = start == std::string::npos ? std::string::npos : line.find(']', start);
-    return end == std::string::npos ? std::string() : line.substr(start, end - start + 1);
-}
-
-// How often the message was logged to the file: its lines, plus the repeats that the
-// "… N more like this" lines of the place it is logged from counted. Writes the summaries of bursts
-// still counting first. Meant for a place that logs no other message meanwhile.
-inline size_t CountLogged(const std::string& logPath, const std::string& part)
-{
-    FlushLogRepeats();
-    const std::string text = ReadTextFile(logPath);
-    std::vector<std::string> lines;
-    for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    size_t count = 0;
-    std::set<std::string> places;
-    for (const std::string& line : lines)
-        if (line.find(part) != std::string::npos)
-        {
-            ++count;
-            places.insert(LogPlace(line));
-        }
-    const std::string summary = "\xE2\x80\xA6 ";
-    for (const std::string& line : lines)
-    {
-        const size_t at = line.rfind(summary);
-        if (at != std::string::npos && line.ends_with(" more like this") && places.count(LogPlace(line)) != 0)
-            count += std::stoul(line.substr(at + summary.size()));
-    }
-    return count;
-}
 
 inline size_t CountOccurrences(const std::string& text, const std::string& part)
 {
