@@ -1,6 +1,7 @@
 // The requests the tool sent lately, per device MAC and message type, and the device asked for the
 // last site survey: the engine's one record of what a device may answer. A reply from a device
-// changes the engine's table or the store only when it answers a request of this record.
+// changes the engine's table or the store only when it answers a request of this record. Its lock is
+// taken inside the local IP list lock and the retransmission mutex, and takes nothing itself.
 #pragma once
 
 #include <chrono>

@@ -31,7 +31,8 @@ std::atomic<int> g_logDescriptor{-1};
 std::atomic<bool> g_infoStopped{false};
 std::atomic<Clock::time_point (*)()> g_clock{nullptr};
 
-// Under g_stateLock: the path, the repeats, the bytes written and the budget.
+// Under g_stateLock: the path, the repeats, the bytes written and the budget. Callers may hold their
+// own locks when they log; nothing else is locked while this one is held.
 std::mutex g_stateLock;
 std::string g_logPath;
 CLogRepeats g_repeats;

@@ -19,11 +19,12 @@
 #include "support/log.h"
 #include "support/operate_character.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define FLOOD_UNDER_ASAN 1
+// Sanitizers hold on to freed memory (quarantine, shadow), so only a plain build measures growth.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define FLOOD_UNDER_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FLOOD_UNDER_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define FLOOD_UNDER_SANITIZER 1
 #endif
 #endif
 
@@ -322,8 +323,7 @@ TEST(EngineFlood, MalformedAndUnaskedDatagramsLeaveTheStoredDevicesAsTheirDevice
     std::printf("flood of %d datagrams: resident memory %ld KiB before, %ld KiB after; log grew by %lld bytes\n",
                 kFloodDatagrams, residentBefore, residentAfter, logGrowth);
     EXPECT_LT(logGrowth, 64 * 1024) << ReadTextFile(CurrentLogPath()).substr(static_cast<size_t>(logBefore));
-#ifndef FLOOD_UNDER_ASAN
-    // AddressSanitizer keeps freed memory in quarantine, so only a plain build measures this.
+#ifndef FLOOD_UNDER_SANITIZER
     EXPECT_LT(residentAfter - residentBefore, 24 * 1024);
 #endif
     EXPECT_EQ(sim.Stop(), 0) << sim.Output();
