@@ -22,8 +22,10 @@
 #include "link/packet_sender.h"
 #include "link/recent_requests.h"
 #include "link/retransmission_list.h"
-#include "store/sql_management.h"
 #include "support/unique_fd.h"
+
+class CSqlManagement;
+struct heartbeat_row;
 
 constexpr int kDefaultRetransmissionMax = 3;
 constexpr int kDefaultRetransmissionInterval = 2000; // milliseconds
