@@ -72,11 +72,17 @@ const char* kSetHelp =
     "\n"
     "Fields: ap_name; ip, ip_mask, ip_gateway, ip_dns1, ip_dns2 (dotted; empty: unset). A value is\n"
     "written as show --format json prints it. ip= takes one MAC only (ranges are set-ip's).\n"
+    "restart_en (0 or 1), restart_type (day bits: 2 Monday ... 128 Sunday), restart_time (minutes\n"
+    "after midnight, checked as the dialog's hour and minute: 1440 is hour 24). vlan_en (0 or 1),\n"
+    "vlan_id, vlan_id_wlan, vlan_id_lan, vlan_pvid, vlan_id_lan3, vlan_id_lan4 (1 to 4094). A field\n"
+    "the device's dialog would not take (its model lacks it, its work mode or an unchecked enable\n"
+    "box disables it) refuses that device.\n"
     "\n"
     "One row per device: mac, ip (its address at the end), result, detail. Results: done (answered,\n"
     "and reported with the new values; an address change: found at the new address), unchanged\n"
     "(nothing differed, nothing sent), no answer, unconfirmed (answered, no report with the new\n"
-    "values in time), not found, refused (stopped before sending). Exit 5 unless every device is\n"
+    "values in time), not found, refused (nothing sent: stopped, or a field the device's dialog would\n"
+    "not take). Exit 5 unless every device is\n"
     "done or unchanged.\n";
 
 const cli_command kCommands[] = {

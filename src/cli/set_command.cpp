@@ -178,6 +178,13 @@ int RunSet(cli_context& context, const CliOptions& options)
             continue;
         }
         change.row.ip = AddressOf(record);
+        if (std::optional<std::string> reason = SetRefusalFor(options.fields, record))
+        {
+            change.decided = true;
+            change.row.result = DeviceResult::Refused;
+            change.row.detail = *reason + "; nothing sent";
+            continue;
+        }
         if (std::optional<std::string> refusal = PlanChange(record, options.fields, deviceIps, change.plan))
         {
             std::fprintf(stderr, "fieldmate-cli: %s: %s\n", mac.c_str(), refusal->c_str());

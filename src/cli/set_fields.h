@@ -16,6 +16,10 @@ struct set_field
     // Puts the value (in the locale's codeset, written as `show --format json` prints it) into the
     // input; the reason when the dialog's field could not take it.
     std::optional<std::string> (*apply)(config_dialog_input& input, std::string_view value);
+    // Why the device's dialog would not let the field be typed into (a model without it, a tab its
+    // work mode disables, an enable box left unchecked), with every value of the call in the input;
+    // null for fields every device takes.
+    std::optional<std::string> (*refusedFor)(const ap_info_stu& record, const config_dialog_input& input) = nullptr;
 };
 
 // Every field `set` takes, in the order `show` prints their columns.
@@ -37,3 +41,7 @@ struct set_assignment
 // a field could not take its value.
 std::optional<std::string> ApplySetAssignments(const std::vector<set_assignment>& assignments,
                                                config_dialog_input& input);
+
+// Why this device's dialog would not take one of the fields, once every value is typed into a copy
+// of its record; nothing when it takes them all.
+std::optional<std::string> SetRefusalFor(const std::vector<set_assignment>& assignments, const ap_info_stu& record);

@@ -23,15 +23,30 @@ constexpr int kRestrictedNameSet[] = {4, 17, 261, 276};
 
 constexpr int kDfsTypes[] = {14, 15, 18, 272, 273, 274, 277, 278};
 
+constexpr int kPortRichTypes[] = {10, 268, 269};
+
+constexpr int kSingleLanTypes[] = {11, 270};
+
 constexpr int kVlanExtensionTypes[] = {10, 11, 14, 15, 18, 268, 269, 270, 272, 273, 274, 277, 278};
 
 constexpr int kFewerSecurityModesTypes[] = {12, 13, 271};
 
 template <size_t N>
-bool Contains(const int (&set)[N], int modelCode)
+constexpr bool Contains(const int (&set)[N], int modelCode)
 {
     return std::find(std::begin(set), std::end(set), modelCode) != std::end(set);
 }
+
+// The extension types are exactly the models whose VLAN tab shows a PVID: port-rich, single-LAN, DFS.
+constexpr bool ExtensionTypesAreThePvidGroups()
+{
+    for (const int code : kVlanExtensionTypes)
+        if (!Contains(kPortRichTypes, code) && !Contains(kSingleLanTypes, code) && !Contains(kDfsTypes, code))
+            return false;
+    return std::size(kVlanExtensionTypes) ==
+           std::size(kPortRichTypes) + std::size(kSingleLanTypes) + std::size(kDfsTypes);
+}
+static_assert(ExtensionTypesAreThePvidGroups());
 
 constexpr bool LabelsAreUniqueAndShort()
 {
@@ -77,6 +92,16 @@ bool UsesRestrictedNameSet(int modelCode)
 bool IsDfsType(int modelCode)
 {
     return Contains(kDfsTypes, modelCode);
+}
+
+bool IsPortRichType(int modelCode)
+{
+    return Contains(kPortRichTypes, modelCode);
+}
+
+bool IsSingleLanType(int modelCode)
+{
+    return Contains(kSingleLanTypes, modelCode);
 }
 
 bool IsVlanExtensionType(int modelCode)

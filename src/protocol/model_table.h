@@ -33,7 +33,14 @@ bool UsesRestrictedNameSet(int modelCode);
 // on the VLAN tab.
 bool IsDfsType(int modelCode);
 
-// Models whose VLAN request carries the 14-byte extension (24 bytes instead of 10).
+// Models with PVID and LAN ports 2 to 4 on the VLAN tab.
+bool IsPortRichType(int modelCode);
+
+// Models with PVID and one LAN port, labelled "LAN", on the VLAN tab.
+bool IsSingleLanType(int modelCode);
+
+// Models whose VLAN request carries the 14-byte extension (24 bytes instead of 10): the port-rich,
+// single-LAN and DFS models.
 bool IsVlanExtensionType(int modelCode);
 
 // Models 12, 13 and 271: fewer security modes and no VLAN tab.

@@ -48,12 +48,14 @@ std::string FormatMessage(const std::string& format, const std::vector<int>& arg
 
 std::string ValidationMessageText(const ValidationFailure& failure)
 {
-    return FormatMessage(LookupText(failure.messageKey), failure.arguments);
+    const std::string subject = failure.subjectKey.empty() ? std::string() : LookupText(failure.subjectKey) + " ";
+    return subject + FormatMessage(LookupText(failure.messageKey), failure.arguments);
 }
 
 std::string EnglishValidationMessageText(const ValidationFailure& failure)
 {
-    return FormatMessage(failure.messageKey, failure.arguments);
+    const std::string subject = failure.subjectKey.empty() ? std::string() : failure.subjectKey + " ";
+    return subject + FormatMessage(failure.messageKey, failure.arguments);
 }
 
 ValidationResult CheckIpSettings(std::string_view address, std::string_view mask, std::string_view gateway,

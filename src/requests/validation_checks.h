@@ -26,6 +26,12 @@ enum class ValidationFocus
     Power,
     KeyInterval,    // the pre-shared key's update interval
     RadiusInterval, // the RADIUS key's update interval
+    VlanPvid,
+    VlanManage,
+    VlanWlan,
+    VlanLan2,
+    VlanLan3,
+    VlanLan4,
 };
 
 struct ValidationFailure
@@ -34,6 +40,7 @@ struct ValidationFailure
     MessageBoxKind box = MessageBoxKind::Plain;
     ValidationFocus focus = ValidationFocus::None;
     std::vector<int> arguments; // for the %d placeholders of the translated text, in order
+    std::string subjectKey;     // a field's name shown before the message, or empty
 
     bool operator==(const ValidationFailure&) const = default;
 };
@@ -42,7 +49,8 @@ struct ValidationFailure
 using ValidationResult = std::optional<ValidationFailure>;
 
 // The text to show: the translation of the key with each %d replaced by the next argument ("%%" gives
-// "%"). Any other % sequence of a translation stays as it is, so no language file can misuse it.
+// "%"). Any other % sequence of a translation stays as it is, so no language file can misuse it. A
+// subject comes first, translated, and one space.
 std::string ValidationMessageText(const ValidationFailure& failure);
 
 // The same in the program's own English, whatever the language: what the command line prints.

@@ -94,7 +94,13 @@ void CSimEngine::WriteState()
             {"tdma", config.tdmaEn},
             {"vlan_en", config.vlan_en},
             {"vlan_id", uint16_t{config.vlan_id}},
+            {"vlan_id_wlan", uint16_t{config.vlan_id_wlan}},
+            {"vlan_id_lan", uint16_t{config.vlan_id_lan}},
+            {"vlan_pvid", uint16_t{config.vlan_pvid}},
+            {"vlan_id_lan3", uint16_t{config.vlan_id_lan3}},
+            {"vlan_id_lan4", uint16_t{config.vlan_id_lan4}},
             {"restart_en", config.restart_en},
+            {"restart_type", config.restart_type},
             {"restart_time", uint16_t{config.restart_time}},
             {"state", device.muted         ? "muted"
                       : device.Silent(now) ? "rebooting"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QPainter>
+#include <QRegularExpressionValidator>
 
 #include "ui/skin.h"
 #include "ui/skin_look.h"
@@ -27,6 +28,12 @@ void CEditField::SetFramePictures(std::string_view leftFile, std::string_view ri
     m_right = SkinPicture(rightFile);
     UpdateMargins();
     update();
+}
+
+void CEditField::SetDigitsOnly(int maxDigits)
+{
+    setMaxLength(maxDigits);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QString("[0-9]{0,%1}").arg(maxDigits)), this));
 }
 
 int CEditField::ScaledWidth(const QPixmap& picture) const

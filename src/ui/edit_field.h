@@ -17,6 +17,9 @@ public:
     // The pictures are drawn at the two ends, at the field's height, with the text between them.
     void SetFramePictures(std::string_view leftFile, std::string_view rightFile);
 
+    // A number field: digits only, at most maxDigits of them.
+    void SetDigitsOnly(int maxDigits);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -15,6 +15,8 @@
 #include "common/wait_for.h"
 #include "protocol/device_protocol.h"
 #include "protocol/model_table.h"
+#include "requests/config_save.h"
+#include "requests/send_plan.h"
 
 namespace
 {
@@ -267,6 +269,67 @@ TEST_F(SimLan, AnIpChangeIsAnsweredFromTheOldAddressAndMovesTheDeviceWhenApplied
     EXPECT_EQ(ReadResultByte(*Decode(*answer)), 1);
     ASSERT_TRUE(QueryConfig(mac, &from));
     EXPECT_EQ(from, "10.77.9.10");
+}
+
+TEST_F(SimLan, AVlanChangeMadeWithAnIpChangeTakesEffectWithIt)
+{
+    SKIP_WITHOUT_TEST_LAN();
+    StartSim({"--count", "1", "--models", "10"}); // port-rich: the VLAN request carries the extension
+    const std::string mac = MacOf(0);
+    auto config = QueryConfig(mac);
+    ASSERT_TRUE(config);
+
+    // The bytes the configuration dialog sends for a new address, VLAN on with every port, and a
+    // schedule, in its order.
+    ap_info_stu record{};
+    SetInfoMacText(record, mac);
+    record.ap_type = 10;
+    record.config = *config;
+    config_dialog_input input = ConfigDialogInputFromRecord(record);
+    input.ip.ip = "10.77.9.20";
+    input.vlan.enabled = true;
+    const std::pair<VlanField, const char16_t*> fields[] = {{VlanField::Pvid, u"7"},  {VlanField::Manage, u"8"},
+                                                            {VlanField::Wlan, u"9"},  {VlanField::Lan2, u"10"},
+                                                            {VlanField::Lan3, u"11"}, {VlanField::Lan4, u"12"}};
+    for (const auto& [field, text] : fields)
+        input.vlan.Field(field) = text;
+    input.reboot = {true, u"3", u"30", {true, false, false, false, true, false, false}, false};
+    config_send_area area;
+    ASSERT_FALSE(SaveConfiguration(
+        record, input, [] { return std::vector<std::string>{}; }, area));
+    const std::vector<plan_request> plan = BuildSendPlan(area, 10);
+    ASSERT_EQ(plan.size(), 3u);
+
+    // Schedule, then VLAN: answered from the old address; the VLAN waits for the address.
+    for (size_t i = 0; i < 2; ++i)
+    {
+        Request(mac, plan[i].msg_type, plan[i].payload);
+        const auto answer = Reply(plan[i].msg_type);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(ReadResultByte(*Decode(*answer)), 0);
+    }
+    std::string from;
+    config = QueryConfig(mac, &from);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(from, IpOf(0));
+    EXPECT_EQ(config->restart_en, 1);
+    EXPECT_EQ(config->restart_type, 0x22);
+    EXPECT_EQ(uint16_t{config->restart_time}, 210);
+    EXPECT_EQ(uint16_t{config->vlan_id}, 1) << "a VLAN applied with the address waits for it";
+
+    // The address request (its own apply byte 0) moves the device and applies the VLAN with it.
+    Request(mac, plan[2].msg_type, plan[2].payload);
+    ASSERT_TRUE(Reply(plan[2].msg_type));
+    config = QueryConfig(mac, &from);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(from, "10.77.9.20");
+    EXPECT_EQ(config->vlan_en, 1);
+    EXPECT_EQ(uint16_t{config->vlan_pvid}, 7);
+    EXPECT_EQ(uint16_t{config->vlan_id}, 8);
+    EXPECT_EQ(uint16_t{config->vlan_id_wlan}, 9);
+    EXPECT_EQ(uint16_t{config->vlan_id_lan}, 10);
+    EXPECT_EQ(uint16_t{config->vlan_id_lan3}, 11);
+    EXPECT_EQ(uint16_t{config->vlan_id_lan4}, 12);
 }
 
 TEST_F(SimLan, ASurveyLargerThanOneDatagramArrivesInSeveral)

@@ -70,7 +70,9 @@ TEST_F(CliSet, EveryFieldIsADeviceTableColumnThatReachesItsRequest)
         EXPECT_EQ(FindSetField(field.name), &field);
     }
     EXPECT_EQ(FindSetField("ssid"), nullptr);
-    EXPECT_EQ(SetFieldNames(), "ip, ip_mask, ip_gateway, ip_dns1, ip_dns2, ap_name");
+    EXPECT_EQ(SetFieldNames(), "ip, ip_mask, ip_gateway, ip_dns1, ip_dns2, ap_name, restart_en, restart_type, "
+                               "restart_time, vlan_en, vlan_id, vlan_id_wlan, vlan_id_lan, vlan_pvid, vlan_id_lan3, "
+                               "vlan_id_lan4");
     EXPECT_TRUE(FindSetField("ip")->oneDeviceOnly);
     EXPECT_FALSE(FindSetField("ip_mask")->oneDeviceOnly);
 

@@ -150,7 +150,9 @@ TEST_F(ConfigSave, WhatEachEditSendsOrWhyNot)
         const Saved saved = Save(c.edit);
         EXPECT_EQ(saved.failure ? saved.failure->failure.messageKey : "", c.failure);
         if (!saved.failure)
+        {
             EXPECT_EQ(Types(BuildSendPlan(saved.area, 1)), c.requests);
+        }
         EXPECT_EQ(saved.ipListings, c.ipListings);
     }
 }
@@ -261,4 +263,63 @@ TEST_F(ConfigSave, TheSenderAnnouncesTheMoveRightBeforeTheIpRequestAndStopsWhenA
     CRecordingRequestLink idle;
     SendPlan(idle, "192.168.1.20", "02:00:00:00:00:07", plan, stopped.get_token());
     EXPECT_TRUE(idle.Calls().empty());
+}
+
+TEST_F(ConfigSave, IpAndVlanTogetherApplyOnTheVlanRequest)
+{
+    const int kPortRich = 10;
+    const Saved saved = Save(
+        [](auto& in)
+        {
+            in.ip.ip = "192.168.1.41";
+            in.vlan.enabled = true;
+            for (std::u16string& field : in.vlan.fields)
+                field = u"12";
+        },
+        kPortRich);
+    ASSERT_FALSE(saved.failure);
+    EXPECT_EQ(saved.area.vlan[kVlanApplyByte], 1);
+    EXPECT_EQ(saved.area.ip[kIpApplyByte], 0);
+    EXPECT_EQ(WaitWindowAfterSave(saved.area), (wait_window_plan{60, false, 0}));
+
+    const std::vector<plan_request> plan = BuildSendPlan(saved.area, kPortRich);
+    ASSERT_EQ(Types(plan), (std::vector<uint16_t>{kMsgVlan, kMsgIpSet}));
+    const std::vector<uint8_t> vlan = {1, 0, 12, 0, 12, 0, 12, 0, 1, 0, // apply with the IP
+                                       0, 0, 12, 0, 12, 0, 12, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(plan[0].payload, vlan);
+    ASSERT_EQ(plan[1].payload.size(), 22u);
+    EXPECT_EQ(plan[1].payload[kIpApplyByte], 0);
+    EXPECT_EQ(plan[1].moves_to, "192.168.1.41");
+
+    // The VLAN alone keeps its apply byte 0; the IP alone keeps its own 1.
+    const Saved vlanOnly = Save([](auto& in) { in.vlan.enabled = true, in.vlan.fields.fill(u"12"); }, kPortRich);
+    ASSERT_FALSE(vlanOnly.failure);
+    EXPECT_EQ(vlanOnly.area.vlan[kVlanApplyByte], 0);
+    EXPECT_EQ(WaitWindowAfterSave(vlanOnly.area), (wait_window_plan{60, false, 0}));
+    const Saved ipOnly = Save([](auto& in) { in.ip.ip = "192.168.1.41"; }, kPortRich);
+    EXPECT_EQ(ipOnly.area.ip[kIpApplyByte], 1);
+}
+
+TEST_F(ConfigSave, AVlanTabThatCannotOpenStillChecksItsRecord)
+{
+    // Models 12, 13 and 271 have no VLAN tab; a device that reports VLAN on with identifier 0 still
+    // stops the save, and one with valid identifiers passes unchanged.
+    for (const int apType : {12, 13, 271})
+    {
+        SCOPED_TRACE(apType);
+        ap_info_stu record = Device();
+        record.ap_type = static_cast<uint16_t>(apType);
+        record.config.vlan_en = 1;
+        config_send_area area;
+        const std::optional<config_save_failure> failure =
+            SaveConfiguration(record, ConfigDialogInputFromRecord(record), {}, area);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->tab, ConfigTab::Vlan);
+        EXPECT_EQ(ValidationMessageText(failure->failure), "VLAN range:1-4094");
+
+        record.config.vlan_id = 5;
+        record.config.vlan_id_wlan = 6;
+        ASSERT_FALSE(SaveConfiguration(record, ConfigDialogInputFromRecord(record), {}, area));
+        EXPECT_FALSE(area.vlan_changed);
+    }
 }
