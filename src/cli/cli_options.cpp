@@ -3,12 +3,17 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
 
+#include "cli/batch_commands.h"
 #include "cli/cli_commands.h"
+#include "cli/device_action_command.h"
 #include "cli/help_formatter.h"
 #include "cli/set_command.h"
 #include "cli/show_command.h"
+#include "protocol/address_text.h"
+#include "support/validation_rules.h"
 
 namespace
 {
@@ -22,6 +27,8 @@ enum class Targets
     None,
     OneMac,        // show MAC
     MacsAndFields, // set MAC... FIELD=VALUE...
+    Macs,          // set-ip, reboot, restore: MAC...
+    StateAndMacs,  // transparent-bridge on|off MAC...
 };
 
 struct cli_command
@@ -85,6 +92,52 @@ const char* kSetHelp =
     "not take). Exit 5 unless every device is\n"
     "done or unchanged.\n";
 
+const char* kSetIpHelp =
+    "Addresses devices from a range as the batch IP dialog does. Searches until every named device\n"
+    "has reported (at least one full 3-s round), then hands out the addresses from --first to --last\n"
+    "in the order the MACs are named, skipping addresses that end in .0 or .255; the devices that\n"
+    "did not report take no part, as rows the window does not list. One device gets --first (--last\n"
+    "takes no part). --mask, --gateway, --dns1 and --dns2 not given keep the first device's values,\n"
+    "as the dialog opens with them; an empty value is unset. The dialog's checks run first (a refused\n"
+    "value: the check's message on stderr, exit 2, nothing sent). An address of the range that a\n"
+    "device outside the named ones holds is named on stderr with exit 2, and nothing is sent, unless\n"
+    "--force. When the range holds fewer addresses than devices, the devices beyond it are refused.\n"
+    "Then waits until each device is found at its new address. N (default 30) bounds the search,\n"
+    "and then the wait.\n"
+    "\n"
+    "One row per device: mac, ip (its address at the end), result, detail. Exit 5 unless every\n"
+    "device is done.\n";
+
+const char* kTransparentBridgeHelp =
+    "Switches the transparent bridge of the devices on or off as the Set Bridge dialog does. Searches\n"
+    "until every named device has reported (at least one full 3-s round), sends the switch to each\n"
+    "device that has a transparent bridge, and waits until each reports the new state. A device whose\n"
+    "model or mode has none (the status page shows N/A) is refused. N (default 20) bounds the search,\n"
+    "and then the wait. One row per device: mac, ip, result, detail. Exit 5 unless every device is done.\n";
+
+const char* kTdmaHelp =
+    "Switches the TDMA feature (\"Slotra\") of the devices on or off as the Slotra dialog does. Searches\n"
+    "until every named device has reported (at least one full 3-s round), sends the switch to each\n"
+    "device whose model has the feature, and waits until each reports the new state. A model without\n"
+    "it (the status page shows N/A) is refused. N (default 20) bounds the search, and then the wait.\n"
+    "One row per device: mac, ip, result, detail. Exit 5 unless every device is done.\n";
+
+const char* kRebootHelp =
+    "Restarts the devices as the reboot page does. Searches until every named device has reported\n"
+    "(at least one full 3-s round), sends each one reboot request, the access points that bridged\n"
+    "stations depend on first and 200 ms ahead of the others, then searches every 3 s until each\n"
+    "device has answered, started again after its silence (its up time began anew after the answer)\n"
+    "and reported its configuration again. N (default 120) bounds the search, and then the wait.\n"
+    "\n"
+    "One row per device: mac, ip (its address at the end), result, detail. Results: done (answered\n"
+    "and found again after its restart), no answer, unconfirmed (answered, but not found again in\n"
+    "time), not found (did not report before anything was sent), refused (stopped before sending).\n"
+    "Exit 5 unless every device is done.\n";
+
+const char* kRestoreHelp =
+    "Resets the devices to their factory settings as the restore page does, and waits for them as\n"
+    "reboot does (see fieldmate-cli reboot --help). N defaults to 120.\n";
+
 const cli_command kCommands[] = {
     {CliCommand::Discover, "discover", "search for devices and print them", kDiscoverHelp, 10, 0, true, Targets::None,
      RunDiscover},
@@ -96,6 +149,16 @@ const cli_command kCommands[] = {
      RunShow},
     {CliCommand::Set, "set", "change settings of devices as the configuration dialog does", kSetHelp, 30, 1, true,
      Targets::MacsAndFields, RunSet},
+    {CliCommand::SetIp, "set-ip", "address devices from a range as the batch IP dialog does", kSetIpHelp, 30, 1, true,
+     Targets::Macs, RunSetIp},
+    {CliCommand::TransparentBridge, "transparent-bridge", "switch the transparent bridge of devices on or off",
+     kTransparentBridgeHelp, 20, 1, true, Targets::StateAndMacs, RunTransparentBridge},
+    {CliCommand::Tdma, "tdma", "switch the TDMA feature (Slotra) of devices on or off", kTdmaHelp, 20, 1, true,
+     Targets::StateAndMacs, RunTdma},
+    {CliCommand::Reboot, "reboot", "restart devices as the reboot page does", kRebootHelp, 120, 1, true, Targets::Macs,
+     RunReboot},
+    {CliCommand::Restore, "restore", "reset devices to factory settings as the restore page does", kRestoreHelp, 120, 1,
+     true, Targets::Macs, RunRestore},
 };
 
 const cli_command* FindCommand(std::string_view name)
@@ -117,6 +180,31 @@ bool ReadFormat(const std::string& text, OutputFormat& format)
     else
         return false;
     return true;
+}
+
+// An address option's value in the form the address fields give ("" for unset); nothing when it
+// is no address.
+std::optional<std::string> ReadAddressArgument(const std::string& text)
+{
+    if (text.empty())
+        return text;
+    const std::optional<AddressBytes> bytes = ParseAddressText(text);
+    if (!bytes)
+        return std::nullopt;
+    return IpBytesToText(*bytes);
+}
+
+// --first, --last, --mask, ... of set-ip: each an address or empty.
+CLI::Option* AddAddressOption(CLI::App* sub, const char* name, const char* help,
+                              const std::function<void(const std::string&)>& store)
+{
+    return sub
+        ->add_option_function<std::string>(
+            name, [store](const std::string& text) { store(*ReadAddressArgument(text)); }, help)
+        ->option_text("A.B.C.D")
+        ->check(CLI::Validator([](std::string& text)
+                               { return ReadAddressArgument(text) ? std::string() : "not an IPv4 address: " + text; },
+                               "", "address"));
 }
 
 // The options and positionals of one command, bound to where the parse puts them.
@@ -147,17 +235,53 @@ void AddCommand(CLI::App& app, const cli_command& command, CliOptions& options, 
         sub->add_flag("--search", options.search, "search as the status page does at the start");
     if (command.targets == Targets::OneMac)
         sub->add_option("MAC", targets, "the device")->option_text("MAC")->required()->expected(1);
+    if (command.targets == Targets::Macs)
+        sub->add_option("MAC", targets,
+                        command.command == CliCommand::SetIp ? "the devices, in the order they get the addresses"
+                                                             : "the devices")
+            ->option_text("MAC...")
+            ->required();
     if (command.targets == Targets::MacsAndFields)
         sub->add_option("TARGETS", targets, "the devices by MAC, then the changes")
             ->option_text("MAC... FIELD=VALUE...")
             ->required();
+    if (command.targets == Targets::StateAndMacs)
+        sub->add_option("TARGETS", targets, "on or off, then the devices by MAC")
+            ->option_text("on|off MAC...")
+            ->required();
+    if (command.command == CliCommand::SetIp)
+    {
+        set_ip_arguments& range = options.range;
+        AddAddressOption(sub, "--first", "the first address of the range (one device: its address)",
+                         [&range](const std::string& text) { range.first = text; })
+            ->required();
+        AddAddressOption(sub, "--last", "the last address of the range",
+                         [&range](const std::string& text) { range.last = text; });
+        AddAddressOption(sub, "--mask", "the subnet mask", [&range](const std::string& text) { range.mask = text; });
+        AddAddressOption(sub, "--gateway", "the gateway (empty: none)",
+                         [&range](const std::string& text) { range.gateway = text; });
+        AddAddressOption(sub, "--dns1", "the primary DNS server (empty: none)",
+                         [&range](const std::string& text) { range.dns1 = text; });
+        AddAddressOption(sub, "--dns2", "the secondary DNS server (empty: none)",
+                         [&range](const std::string& text) { range.dns2 = text; });
+        sub->add_flag("--force", options.force, "send even to addresses that devices outside the named ones hold");
+    }
 }
 
-// The devices and fields of set (or the device of show) from its positionals; the reason they are wrong.
+// The devices and fields of set (or the devices of the other commands) from its positionals; the
+// reason they are wrong.
 std::optional<std::string> ReadTargets(const cli_command& command, const std::vector<std::string>& targets,
                                        CliOptions& options)
 {
-    for (const std::string& target : targets)
+    size_t first = 0;
+    if (command.targets == Targets::StateAndMacs)
+    {
+        if (targets.empty() || (targets[0] != "on" && targets[0] != "off"))
+            return "the first argument is on or off" + (targets.empty() ? std::string() : ", not " + targets[0]);
+        options.on = targets[0] == "on";
+        first = 1;
+    }
+    for (const std::string& target : std::vector<std::string>(targets.begin() + first, targets.end()))
     {
         const size_t equals = target.find('=');
         if (equals == std::string::npos || command.targets != Targets::MacsAndFields)
@@ -179,6 +303,8 @@ std::optional<std::string> ReadTargets(const cli_command& command, const std::ve
                 return "field " + name + " given twice";
         options.fields.push_back({field, target.substr(equals + 1)});
     }
+    if (command.targets == Targets::StateAndMacs && options.macs.empty())
+        return "no device named (on|off MAC...)";
     if (command.targets != Targets::MacsAndFields)
         return std::nullopt;
     if (options.macs.empty())

@@ -14,6 +14,11 @@ enum class CliCommand
     Adapters,
     Show,
     Set,
+    SetIp,
+    TransparentBridge,
+    Tdma,
+    Reboot,
+    Restore,
 };
 
 enum class OutputFormat
@@ -31,6 +36,18 @@ constexpr int kExitOtherInstance = 3; // another copy of the tool (window or com
 constexpr int kExitEngineFailed = 4;  // the device link could not start (a port in use, for example)
 constexpr int kExitUnconfirmed = 5;   // at least one device did not confirm (not found, no answer, ...)
 
+// set-ip: the range and the addresses every device gets, each dotted or empty (unset). One not
+// given keeps what the first device has, as the batch IP dialog opens with it.
+struct set_ip_arguments
+{
+    std::string first;
+    std::optional<std::string> last;
+    std::optional<std::string> mask;
+    std::optional<std::string> gateway;
+    std::optional<std::string> dns1;
+    std::optional<std::string> dns2;
+};
+
 struct CliOptions
 {
     CliCommand command = CliCommand::Discover;
@@ -38,8 +55,11 @@ struct CliOptions
     int seconds = 10;
     OutputFormat format = OutputFormat::Table;
     bool search = false;                // monitor: search as the status page does while it runs
-    std::vector<std::string> macs;      // show, set: the devices in the tool's MAC form, as named
+    std::vector<std::string> macs;      // the devices in the tool's MAC form, as named
     std::vector<set_assignment> fields; // set: FIELD=VALUE in the order given
+    set_ip_arguments range;             // set-ip
+    bool force = false;                 // set-ip: send even to addresses other devices hold
+    bool on = false;                    // transparent-bridge, tdma: on or off
 };
 
 struct cli_context;

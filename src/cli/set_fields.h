@@ -37,8 +37,8 @@ struct set_assignment
     std::string value;
 };
 
-// The dialog's input after typing each value into its field, in the order given; the first reason
-// a field could not take its value.
+// The dialog's input after typing each value into its field, in the order given (the wireless fields
+// after the others, in the wireless tab's order); the first reason a field could not take its value.
 std::optional<std::string> ApplySetAssignments(const std::vector<set_assignment>& assignments,
                                                config_dialog_input& input);
 

@@ -239,7 +239,7 @@ void CListPageDlg::SetSearchTextQuietly(const QString& text)
 
 void CListPageDlg::OnHeaderClicked(int column)
 {
-    if (m_spec.sortCodes.count(column) == 0)
+    if (m_spec.sortCodes.count(column) == 0 || m_spec.notSortedFromHeader.count(column) != 0)
         return;
     UpdateListData(1, m_direction, column, m_search);
     m_direction = !m_direction;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ class QComboBox;
 struct ListPageSpec
 {
     std::vector<GridColumn> columns;
-    // Grid column to the store's sort code. A header click sorts only these columns.
+    // Grid column to the store's sort code. A header click sorts only these columns, except those
+    // of notSortedFromHeader.
     std::map<int, int> sortCodes;
+    std::set<int> notSortedFromHeader;
     // The sort code of every other column.
     int otherSortCode = 1;
     int initialSortColumn = 0;

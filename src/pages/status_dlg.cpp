@@ -1,5 +1,6 @@
 #include "pages/status_dlg.h"
 
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -8,12 +9,16 @@
 
 #include "app/application_app.h"
 #include "app/device_link.h"
+#include "pages/bridge_set_multi_dlg.h"
+#include "pages/ipset_mutil_dlg.h"
 #include "pages/page_host.h"
+#include "pages/slotraen_set_multi_dlg.h"
 #include "protocol/address_text.h"
 #include "protocol/message_types.h"
 #include "requests/ip_settings.h"
 #include "requests/validation_checks.h"
 #include "store/display_values.h"
+#include "store/sql_management.h"
 #include "support/validation_rules.h"
 #include "ui/edit_field.h"
 #include "ui/grid_view.h"
@@ -32,7 +37,6 @@ namespace
 constexpr int kSearchTimer = 1000;
 constexpr int kSearchTickPeriod = 1000;
 constexpr int kRefreshTimer = 2000;
-constexpr int kRefreshDelay = 2000;
 constexpr int kWebPictureWidth = 50;
 constexpr int kWebPictureHeight = 16;
 constexpr const char* kNotApplicable = "N/A";
@@ -88,18 +92,19 @@ QRect Units(int x, int y, int width, int height)
 CStatusDlg::CStatusDlg(IDeviceLink& link, QWidget* parent)
     : CListPageDlg(kPageStatus, StatusPageSpec(), parent), m_link(link)
 {
-    const auto button = [this](const char* name, const char* label, int x)
+    const auto button = [this](const char* name, const char* label, int x, int width)
     {
         auto* made = new CPictureButton(this);
         made->setObjectName(name);
         made->setText(label);
-        made->setGeometry(Units(x, 4, 40, 18));
+        made->setGeometry(Units(x, 4, width, 18));
         return made;
     };
-    m_searchButton = button("searchButton", "Search", 7);
-    m_setIpButton = button("setIpButton", "Set IP", 49);
-    m_setBridgeButton = button("setBridgeButton", "Set Bridge", 91);
-    m_tdmaButton = button("slotraButton", "Slotra", 133);
+    m_searchButton = button("searchButton", "Search", 7, 40);
+    m_setIpButton = button("setIpButton", "Set IP", 49, 40);
+    // Wide enough for its whole label in the button font.
+    m_setBridgeButton = button("setBridgeButton", "Set Bridge", 91, 50);
+    m_tdmaButton = button("slotraButton", "Slotra", 143, 40);
 
     m_searchAnimation = new CPictureView(this);
     m_searchAnimation->setObjectName("searchAnimation");
@@ -133,7 +138,26 @@ CStatusDlg::CStatusDlg(IDeviceLink& link, QWidget* parent)
     TranslateWindow(this);
 }
 
-CStatusDlg::~CStatusDlg() = default;
+CStatusDlg::~CStatusDlg()
+{
+    // The dialog goes first, without telling a page that is half gone.
+    if (m_batchDialog)
+    {
+        m_batchDialog->disconnect(this);
+        delete m_batchDialog;
+    }
+}
+
+CTDialog* CStatusDlg::BatchDialog() const
+{
+    return m_batchDialog;
+}
+
+void CStatusDlg::WaitForSenders()
+{
+    for (CSenderSlot* slot : {&m_renameSender, &m_ipSender, &m_bridgeSender, &m_tdmaSender})
+        slot->WaitIdle();
+}
 
 GridRow CStatusDlg::MakeRow(const ap_info_stu& record, int serial) const
 {
@@ -305,6 +329,100 @@ void CStatusDlg::OnBatchButton(BatchKind kind)
                                ModelCode(QStringToLocal(model->CellText(row, kStatusColumnType)))});
     }
     if (m_selection.empty())
+    {
         CMessageBox::Warning(this, LookupQText(kind == BatchKind::SetIp ? "Please select the devices!"
                                                                         : "Please select configurable devices!"));
+        return;
+    }
+    // A pending device has no stored row: the dialog then opens with zero values.
+    ap_info_stu first;
+    CSqlManagement* store = CApplicationApp::Instance().Store();
+    if (store == nullptr || !store->GetDeviceByMac(m_selection.front().mac, first))
+        std::memset(&first, 0, sizeof(first));
+    OpenBatchDialog(kind, first);
+}
+
+void CStatusDlg::OpenBatchDialog(BatchKind kind, const ap_info_stu& first)
+{
+    // The dialog and its sender work on copies: a later press cannot change what they send.
+    const std::vector<selection_entry> selection = m_selection;
+    switch (kind)
+    {
+    case BatchKind::SetIp:
+    {
+        m_batchInput = {};
+        std::memcpy(m_ipBlock.data(), &first.config.ip_mode, m_ipBlock.size());
+        auto* dialog = new CIpsetMutilDlg(
+            m_link, m_ipBlock, selection,
+            [this, selection](const batch_ip_input& input)
+            {
+                m_batchInput = input;
+                m_ipSender.Replace([this, selection, input](std::stop_token stop)
+                                   { SetIpThreadFunc(stop, selection, input); });
+            },
+            this);
+        // The devices have been found at their new addresses by the time it closes: show them.
+        connect(dialog, &QDialog::finished, this,
+                [this, dialog]
+                {
+                    if (dialog->Saved())
+                        Refresh();
+                });
+        m_batchDialog = dialog;
+        break;
+    }
+    case BatchKind::SetBridge:
+    case BatchKind::Tdma:
+    {
+        const bool bridge = kind == BatchKind::SetBridge;
+        m_switchBlock.fill(0);
+        m_switchBlock[bridge ? 0 : 1] = bridge ? first.config.bridge_transparent : first.config.tdmaEn;
+        const int initialFlag = m_switchBlock[bridge ? 0 : 1];
+        const auto start = [this, selection, bridge](bool on)
+        {
+            m_switchBlock = SwitchBlock(bridge ? DeviceSwitch::TransparentBridge : DeviceSwitch::Tdma, on);
+            if (bridge)
+                m_bridgeSender.Replace([this, selection, on](std::stop_token stop)
+                                       { SetBridgeThreadFunc(stop, selection, on); });
+            else
+                m_tdmaSender.Replace([this, selection, on](std::stop_token stop)
+                                     { SetSlotraenThreadFunc(stop, selection, on); });
+        };
+        if (bridge)
+            m_batchDialog = new CBridgeSetMultiDlg(initialFlag, start, this);
+        else
+            m_batchDialog = new CSlotraenSetMultiDlg(initialFlag, start, this);
+        break;
+    }
+    }
+    m_batchDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_batchDialog->show();
+}
+
+void CStatusDlg::SetIpThreadFunc(std::stop_token stop, const std::vector<selection_entry>& selection,
+                                 const batch_ip_input& input)
+{
+    SendBatchIp(m_link, selection, input, stop);
+}
+
+void CStatusDlg::SetBridgeThreadFunc(std::stop_token stop, const std::vector<selection_entry>& selection, bool on)
+{
+    SendSwitch(m_link, selection, DeviceSwitch::TransparentBridge, on, stop);
+    RefreshAfterSwitch(stop);
+}
+
+void CStatusDlg::SetSlotraenThreadFunc(std::stop_token stop, const std::vector<selection_entry>& selection, bool on)
+{
+    SendSwitch(m_link, selection, DeviceSwitch::Tdma, on, stop);
+    RefreshAfterSwitch(stop);
+}
+
+void CStatusDlg::RefreshAfterSwitch(std::stop_token stop)
+{
+    // A replaced sender leaves the refresh to the one that replaced it. The timer belongs to the
+    // interface thread, so the start is posted there; it is dropped if the page goes first.
+    if (stop.stop_requested())
+        return;
+    QMetaObject::invokeMethod(
+        this, [this] { m_refreshTimer->Start(kRefreshDelay); }, Qt::QueuedConnection);
 }

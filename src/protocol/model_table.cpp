@@ -31,6 +31,20 @@ constexpr int kVlanExtensionTypes[] = {10, 11, 14, 15, 18, 268, 269, 270, 272, 2
 
 constexpr int kFewerSecurityModesTypes[] = {12, 13, 271};
 
+constexpr int kAcNetworkModeTypes[] = {10, 11, 14, 15, 18, 268, 269, 270, 272, 273, 274, 277, 278};
+
+constexpr int kAcInsteadOfNTypes[] = {13, 271};
+
+constexpr int kNarrowAndWideTypes[] = {6, 8, 9, 265, 266, 267};
+
+constexpr int kNarrowAndWideAcTypes[] = {10, 11, 268, 269, 270};
+
+constexpr int kCountryGroupTypes[] = {13, 14, 15, 18, 271, 272, 273, 274, 277, 278};
+
+constexpr int kLacksTestEdgeChannelsTypes[] = {10, 11, 13, 268, 269, 270, 271};
+
+constexpr int kAutoChannelOnlyInNorthAmericaTypes[] = {12};
+
 template <size_t N>
 constexpr bool Contains(const int (&set)[N], int modelCode)
 {
@@ -112,4 +126,42 @@ bool IsVlanExtensionType(int modelCode)
 bool HasFewerSecurityModes(int modelCode)
 {
     return Contains(kFewerSecurityModesTypes, modelCode);
+}
+
+bool OffersAcNetworkMode(int modelCode)
+{
+    return Contains(kAcNetworkModeTypes, modelCode);
+}
+
+bool OffersAcInsteadOfN(int modelCode)
+{
+    return Contains(kAcInsteadOfNTypes, modelCode);
+}
+
+BandwidthFamily BandwidthFamilyOf(int modelCode)
+{
+    if (Contains(kNarrowAndWideAcTypes, modelCode))
+        return BandwidthFamily::NarrowAndWideAc;
+    if (Contains(kNarrowAndWideTypes, modelCode))
+        return BandwidthFamily::NarrowAndWide;
+    if (Contains(kAcInsteadOfNTypes, modelCode))
+        return BandwidthFamily::AcInsteadOfN;
+    if (Contains(kDfsTypes, modelCode))
+        return BandwidthFamily::Dfs;
+    return BandwidthFamily::Standard;
+}
+
+bool UsesCountryGroups(int modelCode)
+{
+    return Contains(kCountryGroupTypes, modelCode);
+}
+
+bool LacksTestEdgeChannels(int modelCode)
+{
+    return Contains(kLacksTestEdgeChannelsTypes, modelCode);
+}
+
+bool OffersAutoChannelOnlyInNorthAmerica(int modelCode)
+{
+    return Contains(kAutoChannelOnlyInNorthAmericaTypes, modelCode);
 }

@@ -45,3 +45,30 @@ bool IsVlanExtensionType(int modelCode);
 
 // Models 12, 13 and 271: fewer security modes and no VLAN tab.
 bool HasFewerSecurityModes(int modelCode);
+
+// 5 GHz models that offer 11ac besides 11a, 11n and 11a/n.
+bool OffersAcNetworkMode(int modelCode);
+
+// Models 13 and 271: 11ac in place of 11n.
+bool OffersAcInsteadOfN(int modelCode);
+
+// Which 5 GHz bandwidths a model offers.
+enum class BandwidthFamily
+{
+    Standard,        // Auto, 20 and 40 MHz
+    NarrowAndWide,   // also 10 and 30 MHz
+    NarrowAndWideAc, // also 10 and 30 MHz; with 11ac 50, 60 and 80 MHz
+    AcInsteadOfN,    // Auto and 20 MHz; 40 MHz with 11a/n; 40 and 80 MHz with 11ac
+    Dfs,             // Auto, 20 and 40 MHz; 80 MHz with 11ac
+};
+
+BandwidthFamily BandwidthFamilyOf(int modelCode);
+
+// Models whose 5 GHz channels come from the country groups, not from the country's own lists.
+bool UsesCountryGroups(int modelCode);
+
+// Models that the "Test" country does not offer channels 8, 179, 181 and 188.
+bool LacksTestEdgeChannels(int modelCode);
+
+// Model 12: on 2.4 GHz automatic channel choice only in Canada and the United States.
+bool OffersAutoChannelOnlyInNorthAmerica(int modelCode);

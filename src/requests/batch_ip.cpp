@@ -36,6 +36,12 @@ std::string TextOf(uint32_t number)
 
 } // namespace
 
+batch_ip_input BatchIpPrefill(std::span<const uint8_t, 22> ipBlock)
+{
+    const auto at = [&](size_t offset) { return IpBytesToText(ipBlock.subspan(offset).first<4>()); };
+    return {at(1), "", at(5), at(9), at(13), at(17)};
+}
+
 ValidationResult CheckBatchIp(const batch_ip_input& input, size_t deviceCount)
 {
     const bool several = deviceCount > 1;
@@ -86,6 +92,21 @@ std::vector<std::string> BatchIpAddresses(const batch_ip_input& input, size_t de
             addresses.push_back(TextOf(static_cast<uint32_t>(a)));
     }
     return addresses;
+}
+
+uint64_t CountUsableAddresses(const batch_ip_input& input, size_t deviceCount)
+{
+    if (deviceCount <= 1)
+        return 1;
+    const uint64_t begin = NumberOf(input.begin);
+    const uint64_t end = NumberOf(input.end);
+    if (end < begin)
+        return 0;
+    // Numbers from 0 to x whose last octet is last.
+    const auto endingIn = [](uint64_t x, uint64_t last) { return x < last ? 0 : (x - last) / 256 + 1; };
+    const auto between = [&](uint64_t last)
+    { return endingIn(end, last) - (begin == 0 ? 0 : endingIn(begin - 1, last)); };
+    return end - begin + 1 - between(0) - between(255);
 }
 
 std::array<uint8_t, 22> BatchIpPayload(const batch_ip_input& input, const std::string& address)

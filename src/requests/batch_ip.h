@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct batch_ip_input
     std::string dns2;
 };
 
+// The fields as the dialog opens them from a device's 22-byte IP block (ip_mode, address, mask,
+// gateway, two DNS servers, apply byte): each address dotted, "0.0.0.0" included; no end.
+batch_ip_input BatchIpPrefill(std::span<const uint8_t, 22> ipBlock);
+
 // The dialog's check sequence; the steps about the end address run only for several devices.
 // Plain boxes.
 ValidationResult CheckBatchIp(const batch_ip_input& input, size_t deviceCount);
@@ -32,6 +37,21 @@ ValidationResult CheckBatchIp(const batch_ip_input& input, size_t deviceCount);
 // from begin to end, skipping addresses ending in .0 or .255, at most deviceCount of them (fewer
 // when the range runs out). Assumes the checks passed.
 std::vector<std::string> BatchIpAddresses(const batch_ip_input& input, size_t deviceCount);
+
+// How many addresses the walk has to hand out: 1 for one device (begin), else every address from
+// begin to end that ends neither in .0 nor in .255. Fewer than the devices: the range is too short,
+// and the devices beyond them get nothing. Assumes the checks passed.
+uint64_t CountUsableAddresses(const batch_ip_input& input, size_t deviceCount);
+
+// What Save says before anything is sent, as language keys: the range is too short (the devices,
+// then the usable addresses), and the question that follows (the number that would get one).
+constexpr const char* kBatchIpRangeShortText = "%d devices are selected, but the range holds only %d usable addresses.";
+constexpr const char* kBatchIpFirstOnlyQuestion = "Give addresses to the first %d devices only?";
+// An address of the walk that a device outside the selection holds (the address, then the device),
+// and the question after the list of them.
+constexpr const char* kBatchIpCollisionText = "The address %s is already used by %s, which is not selected.";
+constexpr const char* kBatchIpMoreCollisionsText = "%d more addresses of the range are used by other devices.";
+constexpr const char* kBatchIpSendAnywayQuestion = "Send the addresses anyway?";
 
 // The IP request for one device moving to address: ip_mode 1, the addresses, apply byte 1.
 std::array<uint8_t, 22> BatchIpPayload(const batch_ip_input& input, const std::string& address);

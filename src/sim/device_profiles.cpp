@@ -114,6 +114,19 @@ uint8_t PickChannel(bool fiveGigahertz, std::mt19937& random)
     return fiveGigahertz ? kHigh[random() % kHigh.size()] : kLow[random() % kLow.size()];
 }
 
+// A channel of PickChannel's that the device's country offers: the European 5 GHz lists hold nothing
+// from 149 up, and model 12 has no automatic 2.4 GHz channel outside North America.
+uint8_t RadioChannel(bool fiveGigahertz, uint16_t model, uint8_t countrySlot, std::mt19937& random)
+{
+    constexpr uint8_t kSlotUs = 1, kSlotGb = 2, kSlotDe = 6;
+    const uint8_t channel = PickChannel(fiveGigahertz, random);
+    if (fiveGigahertz && (countrySlot == kSlotGb || countrySlot == kSlotDe) && channel > 48)
+        return 36;
+    if (!fiveGigahertz && channel == 0 && OffersAutoChannelOnlyInNorthAmerica(model) && countrySlot != kSlotUs)
+        return 1;
+    return channel;
+}
+
 ap_config_info MakeConfig(const CSimOptions& options, uint16_t model, const MacBytes& mac, const Ipv4Bytes& ip,
                           size_t index, std::mt19937& random)
 {
@@ -138,11 +151,20 @@ ap_config_info MakeConfig(const CSimOptions& options, uint16_t model, const MacB
     config.rf_count = 1;
     config.rf_en = 1;
     config.rf_type = high ? 1 : 0;
+    // Radio settings as the tool's wireless tab leaves them: a mode and bandwidth the model offers, a
+    // channel the country offers at that bandwidth, and the extension channel the tab writes back.
+    const bool ac = OffersAcNetworkMode(model) || OffersAcInsteadOfN(model);
     config.country_code = kCountries[random() % kCountries.size()];
-    config.network_mode = high ? 2 : 4;
-    config.bandwidth = high ? static_cast<uint8_t>(random() % 2 ? 3 : 1) : static_cast<uint8_t>(random() % 2);
-    config.channel = PickChannel(high, random);
-    config.expand_channel = config.bandwidth == 1 && !high ? 1 : 0;
+    config.network_mode = high ? (ac ? 2 : 1) : 4;
+    const bool wide = random() % 2 != 0;
+    config.bandwidth = high ? (wide && ac ? 3 : 1) : (wide ? 1 : 0);
+    config.channel = RadioChannel(high, model, config.country_code, random);
+    if (high)
+        config.expand_channel = 0;
+    else if (config.bandwidth == 1 && config.channel != 0)
+        config.expand_channel = config.channel <= 4 ? 1 : 0;
+    else
+        config.expand_channel = 2;
     config.tx_power_min = 1;
     config.tx_power_max = high ? 23 : 27;
     config.tx_power = static_cast<uint8_t>(14 + random() % 10);

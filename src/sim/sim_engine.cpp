@@ -387,10 +387,19 @@ void CSimEngine::LogDatagram(const char* direction, const sockaddr_in& source, c
         type = static_cast<unsigned>(datagram[4] | datagram[5] << 8);
         mac = MacBytesToText(datagram.subspan<8, 6>());
     }
+    // The tool's requests with their payload, so a test can compare what two front ends sent.
+    std::string payload;
+    if (std::strcmp(direction, "in") == 0 && datagram.size() > kApPacketHeadSize)
+    {
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (uint8_t byte : datagram.subspan(kApPacketHeadSize))
+            payload += {kHex[byte >> 4], kHex[byte & 0x0f]};
+        payload = ",\"payload\":\"" + payload + "\"";
+    }
     std::fprintf(m_datagramLog,
                  "{\"t\":%.3f,\"dir\":\"%s\",\"from\":\"%s:%u\",\"to\":\"%s:%u\",\"type\":%u,\"mac\":\"%s\","
-                 "\"len\":%zu,\"dropped\":%s}\n",
+                 "\"len\":%zu,\"dropped\":%s%s}\n",
                  Now(), direction, from, ntohs(source.sin_port), to, ntohs(target.sin_port), type, mac.c_str(),
-                 datagram.size(), dropped ? "true" : "false");
+                 datagram.size(), dropped ? "true" : "false", payload.c_str());
     m_logWritten = true;
 }

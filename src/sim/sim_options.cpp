@@ -104,7 +104,7 @@ const char* SimUsage()
            "  --change-report S          seconds after a settings change until the device reports its\n"
            "                             configuration to the tool that asked (default 1; -1: never)\n"
            "  --state FILE               JSON state of every device, rewritten on change\n"
-           "  --log FILE                 one JSON line per datagram\n"
+           "  --log FILE                 one JSON line per datagram (the tool's with their payload)\n"
            "  --control PATH             Unix socket for commands (see below)\n"
            "  --seed N                   seed of the generated names and settings (default 1)\n"
            "  --keep-addresses           use the interface's addresses as they are, add none\n"

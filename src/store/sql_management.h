@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "protocol/config_info.h"
@@ -99,6 +100,8 @@ public:
     bool GetDeviceRow(const std::string& mac, named_column_values& row);
     bool ListDeviceIps(std::vector<std::string>& ips);
     bool ListDeviceMacs(std::vector<std::string>& macs);
+    // The (ip, mac) of every device, in the order they were stored.
+    bool ListDeviceAddresses(std::vector<std::pair<std::string, std::string>>& addresses);
     // The surveyed access points sorted by 0 mac, 1 ssid, 2 channel, 3 secure_mode or 4 signal.
     bool QuerySurveyList(int sortCode, bool ascending, std::vector<config_otherwl_basic>& list);
     bool GetSurveyEntry(const std::string& mac, config_otherwl_basic& entry);

@@ -189,6 +189,23 @@ bool CSqlManagement::ListDeviceMacs(std::vector<std::string>& macs)
     return ListColumn(Statement("select mac from ap_info order by ID"), macs);
 }
 
+bool CSqlManagement::ListDeviceAddresses(std::vector<std::pair<std::string, std::string>>& addresses)
+{
+    std::lock_guard guard(m_lock);
+    CSqliteStatement* query = Statement("select ip, mac from ap_info order by ID");
+    if (query == nullptr)
+        return false;
+    CStatementScope scope(*query);
+    std::vector<std::pair<std::string, std::string>> found;
+    CSqliteStatement::Step step;
+    while ((step = query->Next()) == CSqliteStatement::Step::Row)
+        found.emplace_back(Utf8ToLocal(TrimText(query->ColumnText(0))), Utf8ToLocal(TrimText(query->ColumnText(1))));
+    if (step != CSqliteStatement::Step::Done)
+        return false;
+    addresses.insert(addresses.end(), found.begin(), found.end());
+    return true;
+}
+
 bool CSqlManagement::QuerySurveyList(int sortCode, bool ascending, std::vector<config_otherwl_basic>& list)
 {
     const std::optional<std::string_view> column = SurveySortColumn(sortCode);

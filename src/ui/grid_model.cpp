@@ -95,6 +95,27 @@ QColor CGridModel::RowTextColor(int row) const
     return m_rows[row].textColor.isValid() ? m_rows[row].textColor : m_defaultTextColor;
 }
 
+void CGridModel::SetCellTextColor(int row, int column, const QColor& colour)
+{
+    if (!ValidCell(row, column))
+        return;
+    std::vector<QColor>& colours = m_rows[row].cellColors;
+    if (colours.size() <= static_cast<size_t>(column))
+        colours.resize(column + 1);
+    colours[column] = colour;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+QColor CGridModel::CellTextColor(int row, int column) const
+{
+    if (!ValidCell(row, column))
+        return {};
+    const std::vector<QColor>& colours = m_rows[row].cellColors;
+    if (static_cast<size_t>(column) < colours.size() && colours[column].isValid())
+        return colours[column];
+    return RowTextColor(row);
+}
+
 qint64 CGridModel::RowValue(int row) const
 {
     return row >= 0 && row < RowCount() ? m_rows[row].value : 0;
@@ -171,7 +192,7 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const
     case Qt::CheckStateRole:
         return column.kind == GridCellKind::Tick ? QVariant(row.ticked ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::ForegroundRole:
-        return RowTextColor(index.row());
+        return CellTextColor(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case RowValueRole:

@@ -27,10 +27,11 @@ struct GridColumn
 
 struct GridRow
 {
-    QStringList texts;             // one per column; missing ones are empty
-    std::vector<QPixmap> pictures; // by column; missing or null ones show nothing
-    QColor textColor;              // invalid: the grid's text colour
-    qint64 value = 0;              // hidden value the page decides clicks by
+    QStringList texts;              // one per column; missing ones are empty
+    std::vector<QPixmap> pictures;  // by column; missing or null ones show nothing
+    QColor textColor;               // invalid: the grid's text colour
+    std::vector<QColor> cellColors; // by column; missing or invalid ones take the row's colour
+    qint64 value = 0;               // hidden value the page decides clicks by
     bool ticked = false;
 };
 
@@ -62,6 +63,9 @@ public:
     void SetCellPicture(int row, int column, const QPixmap& picture);
     void SetRowTextColor(int row, const QColor& colour);
     QColor RowTextColor(int row) const;
+    void SetCellTextColor(int row, int column, const QColor& colour);
+    // The cell's own colour, else the row's.
+    QColor CellTextColor(int row, int column) const;
     qint64 RowValue(int row) const;
     void SetRowValue(int row, qint64 value);
 

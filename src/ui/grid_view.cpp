@@ -23,6 +23,9 @@ CGridView::CGridView(QWidget* parent) : QTableView(parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(rowHeight);
     m_header->setFixedHeight(std::max(rowHeight * 3 / 4, QFontMetrics(GridTitleFont()).height() + 10));
+    // The style's minimum would widen a narrow tick column past its share, and the columns would
+    // no longer fit the grid's width.
+    m_header->setMinimumSectionSize(12);
     m_header->setStretchLastSection(true);
     m_header->setSectionResizeMode(QHeaderView::Interactive);
 

@@ -11,6 +11,7 @@
 
 #include "app/application_app.h"
 #include "app/gui/application_dlg.h"
+#include "common/wireless_record.h"
 #include "pages/ip_set_dlg.h"
 #include "pages/management_config_dlg.h"
 #include "pages/management_dlg.h"
@@ -44,8 +45,9 @@ void SetAddress(uint8_t (&field)[4], const std::string& text)
 ap_info_stu AddressedDevice(int number, const std::string& ip, int apType = 1)
 {
     ap_info_stu device = TestDevice(number, ip);
-    device.ap_type = static_cast<uint16_t>(apType);
-    device.config.ap_type = static_cast<uint16_t>(apType);
+    // A wireless block as the wireless tab writes it back, so an untouched tab sends nothing.
+    SetWirelessBlock(device, apType, false);
+    device.config.ssid.Assign("roof-" + std::to_string(number));
     device.config.ip_mode = 0; // unchanged input must still send nothing
     SetAddress(device.config.ip_mask, "255.255.255.0");
     SetAddress(device.config.ip_gateway, "10.0.0.254");

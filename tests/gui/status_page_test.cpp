@@ -421,19 +421,31 @@ private slots:
 
         f->ClickCell(1, kStatusColumnTick);
         f->ClickCell(3, kStatusColumnTick);
-        f->ClickButton("setIpButton");
+        // Each button with a selection opens its dialog; closed here unanswered.
+        const auto pressAndCancel = [&](const char* button, const char* dialogName)
+        {
+            f->ClickButton(button);
+            QWidget* dialog = f->Page().BatchDialog();
+            QVERIFY(dialog != nullptr);
+            QCOMPARE(dialog->objectName(), QString(dialogName));
+            QTest::mouseClick(dialog->findChild<CPictureButton*>("cancelButton"), Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(f->Page().BatchDialog() == nullptr);
+        };
+        pressAndCancel("setIpButton", "ipsetMutilDlg");
         QCOMPARE(f->Page().Selection(), std::vector<selection_entry>({{"10.0.0.3", TestMacText(3), 1},
                                                                       {"10.0.0.2", TestMacText(2), 6},
                                                                       {"10.0.0.1", TestMacText(1), 4},
                                                                       {"10.0.1.50", TestMacText(50), 1}}));
-        f->ClickButton("setBridgeButton");
+        pressAndCancel("setBridgeButton", "bridgeSetMultiDlg");
         QCOMPARE(f->Page().Selection(),
                  std::vector<selection_entry>({{"10.0.0.2", TestMacText(2), 6}, {"10.0.1.50", TestMacText(50), 1}}));
         // A pending device known only from its discover report shows no state, so nothing rules it out.
-        f->ClickButton("slotraButton");
+        pressAndCancel("slotraButton", "slotraenSetMultiDlg");
         QCOMPARE(f->Page().Selection(),
                  std::vector<selection_entry>({{"10.0.0.2", TestMacText(2), 6}, {"10.0.1.50", TestMacText(50), 1}}));
         QCOMPARE(CMessageBox::ShownBoxes().size(), size_t(2));
+        QVERIFY(SentAfterSenders().empty());
     }
 
     void screenshotsOfTheFilledPage()

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QtTest>
 
+#include "common/wireless_record.h"
 #include "pages/ip_set_dlg.h"
 #include "pages/management_config_dlg.h"
 #include "pages/management_dlg.h"
@@ -14,6 +15,7 @@
 #include "pages/wait_dlg.h"
 #include "protocol/address_text.h"
 #include "protocol/message_types.h"
+#include "protocol/model_table.h"
 #include "support/gui_test_support.h"
 #include "support/management_page_fixture.h"
 #include "support/status_page_fixture.h"
@@ -41,7 +43,7 @@ void SetAddress(uint8_t (&field)[4], const std::string& text)
 ap_info_stu Device(int apType, int workMode = kWorkModeAp)
 {
     ap_info_stu device = TestDevice(1, "10.0.0.1");
-    device.ap_type = static_cast<uint16_t>(apType);
+    SetWirelessBlock(device, apType, IsDfsType(apType));
     ap_config_info& c = device.config;
     c.ap_type = static_cast<uint16_t>(apType);
     c.work_mode = static_cast<uint8_t>(workMode);

@@ -8,6 +8,8 @@
 #include "pages/management_dlg.h"
 #include "pages/page_dlg.h"
 #include "pages/placeholder_page_dlg.h"
+#include "pages/reboot_dlg.h"
+#include "pages/restore_dlg.h"
 #include "pages/status_dlg.h"
 #include "pages/system_tool_dlg.h"
 #include "ui/page_timer.h"
@@ -41,9 +43,9 @@ CPageDlg* CChildDlg::CreateProgramPage(int pageId, QWidget* parent)
     case kPageBridge:
         return new CPlaceholderPageDlg(pageId, "Device bridge", parent);
     case kPageReboot:
-        return new CPlaceholderPageDlg(pageId, "Device reboot", parent);
+        return new CRebootDlg(ProgramDeviceLink(), parent);
     case kPageRestore:
-        return new CPlaceholderPageDlg(pageId, "Device restore", parent);
+        return new CRestoreDlg(ProgramDeviceLink(), parent);
     case kPageUpgrade:
         return new CPlaceholderPageDlg(pageId, "Device upgrade", parent);
     case kPageInstallHelp:

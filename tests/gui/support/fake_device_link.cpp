@@ -34,12 +34,13 @@ void CFakeDeviceLink::GetPendingApList(std::vector<ap_info_stu>& rows, int maxim
 bool CFakeDeviceLink::SendPacketMutilcast(const std::string& ip, uint16_t msgType, const void* payload, size_t length,
                                           const std::string& mac, bool retransmit)
 {
+    const auto at = std::chrono::steady_clock::now();
     std::unique_lock guard(m_lock);
     ++m_entered;
     m_changed.notify_all();
     m_changed.wait(guard, [this] { return !m_hold; });
     const auto* bytes = static_cast<const uint8_t*>(payload);
-    m_sent.push_back({ip, msgType, std::vector<uint8_t>(bytes, bytes + length), mac, retransmit});
+    m_sent.push_back({ip, msgType, std::vector<uint8_t>(bytes, bytes + length), mac, retransmit, at});
     m_calls.push_back("SendPacketMutilcast");
     return true;
 }

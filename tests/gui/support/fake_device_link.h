@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -19,6 +20,7 @@ struct SentRequest
     std::vector<uint8_t> payload;
     std::string mac;
     bool retransmit = false;
+    std::chrono::steady_clock::time_point at; // when the call was made
 };
 
 class CFakeDeviceLink : public IDeviceLink

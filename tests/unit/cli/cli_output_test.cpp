@@ -82,12 +82,20 @@ TEST(CliArguments, CommandsOptionsAndTheirErrors)
         {{"show", "02:46:4d:00:00:0g"}, kExitUsage, false, "not a MAC address"},
         {{"set", mac}, kExitUsage, false, "no change given"},
         {{"set", "ap_name=Roof"}, kExitUsage, false, "no device named"},
-        {{"set", mac, "ssid=Farm"}, kExitUsage, false, "unknown field ssid (the fields are ip, ip_mask"},
+        {{"set", mac, "bridge_ssid=Farm"}, kExitUsage, false, "unknown field bridge_ssid (the fields are ip, ip_mask"},
         {{"set", mac, "=x"}, kExitUsage, false, "unknown field"},
         {{"set", mac, other, "ip=10.77.1.9"}, kExitUsage, false, "set-ip"},
         {{"set", mac, "ap_name=a", "ap_name=b"}, kExitUsage, false, "ap_name given twice"},
         {{"set", mac, "02-46-4D-00-00-01", "ap_name=a"}, kExitUsage, false, "device named twice"},
         {{"set", mac, "ap_name=a", "--seconds", "0"}, kExitUsage, false, "usage: fieldmate-cli set"},
+        {{"reboot", mac, other, "--format", "json"}, kExitOk, true, ""},
+        {{"restore", mac, "--seconds", "60"}, kExitOk, true, ""},
+        {{"reboot", "--help"}, kExitOk, false, "200 ms ahead"},
+        {{"reboot"}, kExitUsage, false, "MAC is required"},
+        {{"restore"}, kExitUsage, false, "MAC is required"},
+        {{"reboot", mac, "ap_name=Roof"}, kExitUsage, false, "not a MAC address: ap_name=Roof"},
+        {{"restore", mac, "02-46-4D-00-00-01"}, kExitUsage, false, "device named twice"},
+        {{"reboot", mac, "--seconds", "0"}, kExitUsage, false, "usage: fieldmate-cli reboot"},
     };
     for (const Case& test : cases)
     {
@@ -130,6 +138,19 @@ TEST(CliArguments, SetNamesDevicesInTheToolsFormAndKeepsTheFieldsInOrder)
     EXPECT_EQ(options.fields[0].value, "Roof = east") << "only the first = ends the name";
     EXPECT_STREQ(options.fields[1].field->name, "ip_gateway");
     EXPECT_EQ(options.fields[1].value, "");
+}
+
+TEST(CliArguments, RebootAndRestoreNameDevicesInTheToolsFormAndWaitTwoMinutes)
+{
+    for (const auto& [name, command] : {std::pair{"reboot", CliCommand::Reboot}, {"restore", CliCommand::Restore}})
+    {
+        const CliParseResult parsed = ParseCliArguments({name, "02-46-4D-00-00-0A", "02:46:4d:00:00:0b"});
+        ASSERT_TRUE(parsed.options) << parsed.output;
+        EXPECT_EQ(parsed.options->command, command);
+        EXPECT_EQ(parsed.options->seconds, 120);
+        EXPECT_EQ(parsed.options->macs, (std::vector<std::string>{"02:46:4d:00:00:0a", "02:46:4d:00:00:0b"}));
+        EXPECT_TRUE(parsed.options->fields.empty());
+    }
 }
 
 TEST_F(CliOutput, JsonCarriesCodesAndTheirDisplayTexts)

@@ -10,6 +10,7 @@
 #include "cli/device_output.h"
 #include "cli/device_results.h"
 #include "cli/set_fields.h"
+#include "common/wireless_record.h"
 #include "protocol/address_text.h"
 #include "protocol/message_types.h"
 #include "requests/config_save.h"
@@ -23,7 +24,7 @@ ap_info_stu Record()
 {
     ap_info_stu record{};
     SetInfoMacText(record, "02:46:4d:00:00:01");
-    record.ap_type = 1;
+    SetWirelessBlock(record, 1, false);
     ap_config_info& config = record.config;
     config.ip_mode = 0;
     const auto setIp = [](uint8_t(&field)[4], const std::string& text)
@@ -69,10 +70,12 @@ TEST_F(CliSet, EveryFieldIsADeviceTableColumnThatReachesItsRequest)
             << field.name;
         EXPECT_EQ(FindSetField(field.name), &field);
     }
-    EXPECT_EQ(FindSetField("ssid"), nullptr);
-    EXPECT_EQ(SetFieldNames(), "ip, ip_mask, ip_gateway, ip_dns1, ip_dns2, ap_name, restart_en, restart_type, "
-                               "restart_time, vlan_en, vlan_id, vlan_id_wlan, vlan_id_lan, vlan_pvid, vlan_id_lan3, "
-                               "vlan_id_lan4");
+    EXPECT_EQ(FindSetField("bridge_ssid"), nullptr);
+    EXPECT_EQ(SetFieldNames().rfind("ip, ip_mask, ip_gateway, ip_dns1, ip_dns2, ap_name, country_code, ", 0), 0u);
+    const std::string names = SetFieldNames();
+    const std::string vlanAndSchedule = "restart_en, restart_type, restart_time, vlan_en, vlan_id, vlan_id_wlan, "
+                                        "vlan_id_lan, vlan_pvid, vlan_id_lan3, vlan_id_lan4";
+    EXPECT_EQ(names.substr(names.size() - vlanAndSchedule.size()), vlanAndSchedule);
     EXPECT_TRUE(FindSetField("ip")->oneDeviceOnly);
     EXPECT_FALSE(FindSetField("ip_mask")->oneDeviceOnly);
 
@@ -91,6 +94,18 @@ TEST_F(CliSet, EveryFieldIsADeviceTableColumnThatReachesItsRequest)
         {"ip_dns1", "10.77.0.53", kMsgIpSet, 13, {10, 77, 0, 53}},
         {"ip_dns2", "10.77.0.54", kMsgIpSet, 17, {10, 77, 0, 54}},
         {"ap_name", "Roof", kMsgDeviceName, 0, {'R', 'o', 'o', 'f', 0}},
+        {"ssid", "Roof-net", kMsgWirelessSet, 31, {'R', 'o', 'o', 'f', '-', 'n', 'e', 't', 0}},
+        {"ssid_hide", "1", kMsgWirelessSet, 24, {1}},
+        {"country_code", "CN", kMsgWirelessSet, 3, {0}},
+        {"channel", "11", kMsgWirelessSet, 6, {11, 0}},
+        {"expand_channel", "0", kMsgWirelessSet, 7, {0}},
+        {"bandwidth", "0", kMsgWirelessSet, 5, {0, 6, 2}},
+        {"network_mode", "2", kMsgWirelessSet, 4, {2, 0}},
+        {"tx_power", "25", kMsgWirelessSet, 8, {25}},
+        {"secure_mode", "0", kMsgWirelessSet, 64, {0}},
+        {"wpapsk_auth_type", "1", kMsgWirelessSet, 65, {1}},
+        {"wpapsk_key_value", "new-key-2024", kMsgWirelessSet, 66, {'n', 'e', 'w', '-', 'k', 'e', 'y'}},
+        {"wpapsk_key_time", "0", kMsgWirelessSet, 131, {0, 0, 0, 0}},
     };
     for (const Case& test : cases)
     {
@@ -113,6 +128,59 @@ TEST_F(CliSet, FieldsApplyTogetherInTheDialogsOrderAndTheRecordsOwnValuesSendNot
     EXPECT_EQ(std::string(plan[0].payload.begin(), plan[0].payload.begin() + plan[0].payload[32]), "北区-03");
     // The record reports ip_mode 0; the same values are no change.
     EXPECT_TRUE(Plan({{"ip", "10.77.1.5"}, {"ap_name", "Gate"}, {"ip_gateway", "10.77.0.254"}}).empty());
+}
+
+TEST_F(CliSet, WirelessFieldsAreChosenAsInTheTabAndRefusedNamingWhatItOffers)
+{
+    // A device whose other fields are as the tab writes them back: only the SSID differs.
+    const std::vector<plan_request> ssid = Plan({{"ssid", "Ridge"}});
+    ASSERT_EQ(ssid.size(), 1u);
+    const std::span<const uint8_t> block = ConfigBlockBytes(Record().config, kConfigWirelessBlock);
+    std::vector<size_t> differs;
+    for (size_t i = 0; i < block.size(); ++i)
+        if (block[i] != ssid[0].payload[i])
+            differs.push_back(i);
+    EXPECT_EQ(differs, (std::vector<size_t>{31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 63}));
+
+    struct Case
+    {
+        int apType;
+        bool fiveGhz;
+        std::vector<std::pair<std::string, std::string>> typed;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {10,
+         true,
+         {{"channel", "52"}},
+         "channel: \"52\" is not offered; the device offers 0 (Auto), 36, 40, 44, 48, 149, 153, 157, 161, 165"},
+        {10,
+         true,
+         {{"channel", "165"}, {"bandwidth", "1"}},
+         "channel: \"165\" is not offered; the device offers 0 (Auto), 36, 40, 44, 48, 149, 153, 157, 161"},
+        {10, true, {{"channel", "161"}, {"bandwidth", "1"}}, ""},
+        {1,
+         true,
+         {{"bandwidth", "3"}},
+         "bandwidth: \"3\" is not offered; the device offers 2 (Auto), 0 (20MHz), 1 (40MHz)"},
+        {12,
+         false,
+         {{"secure_mode", "1"}},
+         "secure_mode: \"1\" is not offered; the device offers 0 (None), 2 (WPA-PSK), 3 (WPA2-PSK), 4 (Mixed "
+         "WPA/WPA2-PSK)"},
+        {1, false, {{"country_code", "us"}, {"channel", "11"}}, ""},
+        {1, false, {{"wep_key_value0", "abcde"}}, "wep_key_value0: not used with secure_mode 3 (WPA2-PSK)"},
+    };
+    for (const Case& test : cases)
+    {
+        ap_info_stu record = Record();
+        SetWirelessBlock(record, test.apType, test.fiveGhz);
+        config_dialog_input input = ConfigDialogInputFromRecord(record);
+        std::vector<set_assignment> fields;
+        for (const auto& [name, value] : test.typed)
+            fields.push_back({FindSetField(name), value});
+        EXPECT_EQ(ApplySetAssignments(fields, input).value_or(""), test.refusal) << test.typed[0].first;
+    }
 }
 
 TEST_F(CliSet, ResultsFollowTheOutcomesOfEveryRequestAndTheReport)

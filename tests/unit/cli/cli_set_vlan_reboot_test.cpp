@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "cli/set_fields.h"
+#include "common/wireless_record.h"
 #include "protocol/message_types.h"
+#include "protocol/model_table.h"
 #include "requests/config_save.h"
 #include "requests/send_plan.h"
 #include "store/display_values.h"
@@ -22,7 +24,7 @@ ap_info_stu Record(int apType = 10, int workMode = kWorkModeAp)
 {
     ap_info_stu record{};
     SetInfoMacText(record, "02:46:4d:00:00:01");
-    record.ap_type = static_cast<uint16_t>(apType);
+    SetWirelessBlock(record, apType, IsDfsType(apType));
     ap_config_info& c = record.config;
     c.ap_type = static_cast<uint16_t>(apType);
     c.work_mode = static_cast<uint8_t>(workMode);

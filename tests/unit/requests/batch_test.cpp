@@ -62,7 +62,9 @@ TEST(BatchIpCheck, FirstFailingStepWithOneAndWithSeveralDevices)
         EXPECT_EQ(one ? one->messageKey : "", c.one);
         EXPECT_EQ(several ? several->messageKey : "", c.several);
         if (several)
+        {
             EXPECT_EQ(several->box, MessageBoxKind::Plain);
+        }
     }
 }
 
@@ -85,12 +87,49 @@ TEST(BatchIpWalk, AddressesInSelectionOrderSkippingZeroAndBroadcastEndings)
         EXPECT_EQ(BatchIpAddresses(c.input, c.devices), c.addresses) << c.input.begin << " " << c.devices;
 }
 
+TEST(BatchIpWalk, UsableAddressesOfARangeAreWhatTheWalkCanHandOut)
+{
+    struct Case
+    {
+        batch_ip_input input;
+        size_t devices;
+        uint64_t usable;
+    };
+    const Case cases[] = {
+        {Range("10.0.0.1", "10.0.0.2"), 3, 2},
+        {Range("192.168.1.254", "192.168.2.10", "255.255.0.0"), 3, 11}, // .1.254, then .2.1 to .2.10
+        {Range("10.0.0.1", "10.0.2.254", "255.255.0.0"), 2, 3 * 254},
+        {Range("10.0.0.253", "10.0.1.0", "255.255.0.0"), 5, 2}, // .0.253, .0.254; .0.255 and .1.0 are skipped
+        {Range("10.0.0.7", ""), 1, 1},                          // one device: begin only, the end takes no part
+        {Range("10.0.0.9", "10.0.0.1"), 2, 0},
+        // 0.0.0.1 to 223.255.255.254: every 256 numbers hold 254 usable ones.
+        {Range("0.0.0.1", "223.255.255.254", "255.0.0.0"), 2, uint64_t{224} * 65536 * 254},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CountUsableAddresses(c.input, c.devices), c.usable) << c.input.begin << " - " << c.input.end;
+
+    // The count and the walk agree wherever the walk is not cut short by the devices.
+    for (const char* end : {"10.0.0.254", "10.0.0.255", "10.0.1.0", "10.0.1.1", "10.0.3.128"})
+    {
+        const batch_ip_input range = Range("10.0.0.200", end, "255.255.0.0");
+        EXPECT_EQ(CountUsableAddresses(range, 5000), BatchIpAddresses(range, 5000).size()) << end;
+    }
+}
+
 TEST(BatchIpWalk, PayloadAndCollisionsWithDevicesOutsideTheSelection)
 {
     const batch_ip_input input{"10.0.0.5", "10.0.0.9", "255.255.255.0", "10.0.0.1", "10.0.0.2", ""};
     const std::array<uint8_t, 22> expected = {1, 10, 0,  0, 6, 255, 255, 255, 0, 10, 0,
                                               0, 1,  10, 0, 0, 2,   0,   0,   0, 0,  1};
     EXPECT_EQ(BatchIpPayload(input, "10.0.0.6"), expected);
+    // A device's IP block opens the dialog with its addresses, unset ones as 0.0.0.0, and no end.
+    const batch_ip_input prefill = BatchIpPrefill(expected);
+    EXPECT_EQ(prefill.begin, "10.0.0.6");
+    EXPECT_EQ(prefill.end, "");
+    EXPECT_EQ(prefill.mask, "255.255.255.0");
+    EXPECT_EQ(prefill.gateway, "10.0.0.1");
+    EXPECT_EQ(prefill.dns1, "10.0.0.2");
+    EXPECT_EQ(prefill.dns2, "0.0.0.0");
 
     const std::vector<selection_entry> selection = Devices(2);
     const std::vector<stored_address> stored = {

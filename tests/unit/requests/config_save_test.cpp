@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/recording_request_link.h"
+#include "common/wireless_record.h"
 #include "protocol/message_types.h"
 #include "requests/send_plan.h"
 
@@ -19,9 +20,8 @@ ap_info_stu Device()
     ap_info_stu device;
     std::memset(&device, 0, sizeof(device));
     SetInfoMacText(device, "02:00:00:00:00:07");
-    device.ap_type = 1;
+    SetWirelessBlock(device, 1, false);
     ap_config_info& c = device.config;
-    c.ap_type = 1;
     c.ip_mode = 0; // a device may report 0: it is not a change
     const uint8_t ip[] = {192, 168, 1, 20}, mask[] = {255, 255, 255, 0}, gateway[] = {192, 168, 1, 1},
                   dns1[] = {8, 8, 8, 8};
@@ -134,6 +134,26 @@ TEST_F(ConfigSave, WhatEachEditSendsOrWhyNot)
          "Device name maximum allowed 32 bytes, only support combination of Chinese, ASCII characters",
          {},
          0},
+        {"only the SSID", [](auto& in) { in.wireless.ssid = u"Orchard-2"; }, "", {kMsgWirelessSet}, 0},
+        {"a failing wireless tab stops the save before the IP tab",
+         [](auto& in)
+         {
+             in.wireless.ssid = u"";
+             in.ip.ip = "192.168.1.30";
+         },
+         "The ssid can not be empty!",
+         {},
+         0},
+        {"name, SSID and address: name, wireless, then IP",
+         [](auto& in)
+         {
+             in.ip.name = u"Roof-2";
+             in.wireless.tx_power = u"21";
+             in.ip.ip = "192.168.1.40";
+         },
+         "",
+         {kMsgDeviceName, kMsgWirelessSet, kMsgIpSet},
+         1},
         {"name and address: the name goes first",
          [](auto& in)
          {
@@ -164,6 +184,11 @@ TEST_F(ConfigSave, FailuresNameTheirTabBoxAndField)
     EXPECT_EQ(inUse.failure->tab, ConfigTab::Ip);
     EXPECT_EQ(inUse.failure->failure.box, MessageBoxKind::Plain);
     EXPECT_EQ(inUse.failure->failure.focus, ValidationFocus::None);
+
+    const Saved noSsid = Save([](auto& in) { in.wireless.ssid = u"   "; });
+    ASSERT_TRUE(noSsid.failure);
+    EXPECT_EQ(noSsid.failure->tab, ConfigTab::Wireless);
+    EXPECT_EQ(noSsid.failure->failure.focus, ValidationFocus::Ssid);
 
     // Model 4 takes the restricted set: a space is refused there and only there.
     const Saved restricted = Save([](auto& in) { in.ip.name = u"Roof 2"; }, 4);

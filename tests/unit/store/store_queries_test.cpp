@@ -367,6 +367,10 @@ TEST_F(StoreQueries, AddressAndMacListsInStoringOrder)
     ASSERT_TRUE(Store().ListDeviceMacs(macs));
     EXPECT_EQ(ips, (std::vector<std::string>{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
     EXPECT_EQ(macs, (std::vector<std::string>{TestMac(0), TestMac(1), TestMac(2)}));
+    std::vector<std::pair<std::string, std::string>> addresses;
+    ASSERT_TRUE(Store().ListDeviceAddresses(addresses));
+    EXPECT_EQ(addresses, (std::vector<std::pair<std::string, std::string>>{
+                             {"10.0.0.1", TestMac(0)}, {"10.0.0.2", TestMac(1)}, {"10.0.0.3", TestMac(2)}}));
 }
 
 TEST_F(StoreQueries, SurveyListSortsAndReadsEntries)
@@ -490,6 +494,9 @@ TEST(StoreUnusable, EveryOperationFailsAndChangesNothing)
     std::vector<std::string> texts;
     EXPECT_FALSE(store.ListDeviceIps(texts));
     EXPECT_FALSE(store.ListDeviceMacs(texts));
+    std::vector<std::pair<std::string, std::string>> addresses;
+    EXPECT_FALSE(store.ListDeviceAddresses(addresses));
+    EXPECT_TRUE(addresses.empty());
     std::vector<config_otherwl_basic> survey;
     EXPECT_FALSE(store.QuerySurveyList(0, true, survey));
     config_otherwl_basic entry;

@@ -1,0 +1,66 @@
+#include "pages/wep_dlg.h"
+
+#include <QComboBox>
+
+#include "pages/tab_controls.h"
+#include "ui/edit_field.h"
+
+namespace
+{
+
+// Columns of the tab, relative to the panel.
+constexpr int kFieldX = kTabFieldX - kTabLabelX;
+constexpr int kRightLabelX = kTabRightLabelX - kTabLabelX;
+constexpr int kRightFieldX = kTabRightFieldX - kTabLabelX;
+constexpr int kRowPitch = kTabRowPitch;
+constexpr int kRowHeight = kTabRowHeight;
+
+} // namespace
+
+CWepDlg::CWepDlg(const wireless_security_input& shown, QWidget* parent) : CTDialog(parent, Kind::Child)
+{
+    setObjectName("wepPanel");
+    AddTabLabel(this, "Encryption_Type", "wepEncryptionLabel", UnitsRect(0, 0, kTabLabelWidth, kRowHeight));
+    m_encryption = AddTabCombo(this, "wepEncryptionCombo", UnitsRect(kFieldX, 0, 62, kRowHeight));
+    FillCombo(m_encryption, WepEncryptionChoices(shown.wep_auth));
+    AddTabLabel(this, "Default_key", "wepDefaultKeyLabel",
+                UnitsRect(kRightLabelX, 0, kRightFieldX - kRightLabelX - 2, kRowHeight));
+    m_defaultKey = AddTabCombo(this, "wepDefaultKeyCombo", UnitsRect(kRightFieldX, 0, kTabRightFieldWidth, kRowHeight));
+    FillCombo(m_defaultKey, WepDefaultKeyChoices(shown.wep_default_key));
+
+    static constexpr const char* kLabels[] = {"Key1", "Key2", "Key3", "Key4"};
+    for (size_t k = 0; k < m_keys.size(); ++k)
+    {
+        const int y = kRowPitch * static_cast<int>(k + 1);
+        const QString suffix = QString::number(k + 1);
+        AddTabLabel(this, kLabels[k], qPrintable("wepKeyLabel" + suffix), UnitsRect(0, y, kTabLabelWidth, kRowHeight));
+        m_keys[k] = AddTabField(this, qPrintable("wepKeyField" + suffix),
+                                UnitsRect(kFieldX, y, kRightFieldX - kFieldX - 4, kRowHeight), kKeyLength);
+        m_keys[k]->setText(QString::fromStdU16String(shown.wep_keys[k].text));
+        m_types[k] = AddTabCombo(this, qPrintable("wepKeyTypeCombo" + suffix),
+                                 UnitsRect(kRightFieldX, y, kTabRightFieldWidth, kRowHeight));
+        FillCombo(m_types[k], WepKeyTypeChoices(shown.wep_keys[k].type));
+    }
+}
+
+void CWepDlg::Read(wireless_security_input& input) const
+{
+    input.wep_auth = ComboCode(m_encryption).value_or(input.wep_auth);
+    input.wep_default_key = ComboCode(m_defaultKey).value_or(input.wep_default_key);
+    for (size_t k = 0; k < m_keys.size(); ++k)
+    {
+        input.wep_keys[k].text = m_keys[k]->text().toStdU16String();
+        input.wep_keys[k].type = ComboCode(m_types[k]).value_or(input.wep_keys[k].type);
+    }
+}
+
+void CWepDlg::EnableAll(bool enabled)
+{
+    m_encryption->setEnabled(enabled);
+    m_defaultKey->setEnabled(enabled);
+    for (size_t k = 0; k < m_keys.size(); ++k)
+    {
+        m_keys[k]->setEnabled(enabled);
+        m_types[k]->setEnabled(enabled);
+    }
+}

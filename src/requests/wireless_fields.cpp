@@ -1,0 +1,376 @@
+#include "requests/wireless_fields.h"
+
+#include <algorithm>
+#include <array>
+
+#include "protocol/model_table.h"
+#include "requests/wireless_countries.h"
+#include "support/text_convert.h"
+#include "support/validation_rules.h"
+
+namespace
+{
+
+using Refusal = WirelessFieldRefusal;
+
+// Which enabling rule of the tab opens the field's control.
+enum class Gate
+{
+    Always,             // the power field
+    Inputs,             // closed in Station and Universal Repeater
+    CountryAndChannels, // closed in those and in WISP
+    Dfs,                // the DFS box: DFS models only, in any work mode
+};
+
+struct field_row
+{
+    std::string_view name;
+    Gate gate;
+    std::optional<SecurityControls> owner; // a security field: the controls that show it
+    Refusal (*set)(const wireless_device& device, wireless_tab_input& input, std::string_view value);
+};
+
+std::string Quoted(std::string_view value)
+{
+    return "\"" + std::string(value) + "\"";
+}
+
+// A code as the device table holds it: plain decimal digits.
+std::optional<int> ReadCode(std::string_view value)
+{
+    if (value.empty() || value.size() > 6 ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int code = 0;
+    for (char c : value)
+        code = code * 10 + (c - '0');
+    return code;
+}
+
+bool IsDigits(std::string_view value)
+{
+    return std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string Offered(const choice_list& list)
+{
+    std::string text;
+    for (const choice_item& item : list.items)
+    {
+        const std::string code = std::to_string(item.code);
+        text += (text.empty() ? "" : ", ") + code + (item.text == code ? "" : " (" + item.text + ")");
+    }
+    return text.empty() ? "nothing" : text;
+}
+
+// value as one of the list's codes, or the refusal that names them.
+Refusal Pick(std::string_view value, const choice_list& list, int& picked)
+{
+    const std::optional<int> code = ReadCode(value);
+    if (!code || !list.Offers(*code))
+        return Quoted(value) + " is not offered; the device offers " + Offered(list);
+    picked = *code;
+    return std::nullopt;
+}
+
+// In the setters of the lists, a value that is already chosen changes nothing, as choosing the
+// selected item of a list does not.
+Refusal SetCountry(const wireless_device& device, wireless_tab_input& input, std::string_view value)
+{
+    std::optional<int> country = CountryForCodeText(value);
+    if (const std::optional<int> slot = ReadCode(value))
+        country = CountryForCodeSlot(*slot);
+    if (country && country == input.country)
+        return std::nullopt;
+    if (!country)
+    {
+        std::string offered;
+        for (size_t i = 0; i < kCountryCount; ++i)
+            offered += (offered.empty() ? "" : ", ") +
+                       std::to_string(CodeSlotForCountry(static_cast<int>(i)).value_or(0)) + " (" +
+                       std::string(CountryTable()[i].code) + ")";
+        return Quoted(value) + " is not offered; the countries offered are " + offered;
+    }
+    ChooseCountry(device, input, *country);
+    return std::nullopt;
+}
+
+Refusal SetNetworkMode(const wireless_device& device, wireless_tab_input& input, std::string_view value)
+{
+    int code = 0;
+    if (Refusal refusal = Pick(value, NetworkModeChoices(device, input.network_mode), code))
+        return refusal;
+    if (code != input.network_mode)
+        ChooseNetworkMode(device, input, code);
+    return std::nullopt;
+}
+
+Refusal SetBandwidth(const wireless_device& device, wireless_tab_input& input, std::string_view value)
+{
+    int code = 0;
+    if (Refusal refusal = Pick(value, BandwidthChoices(device, input.network_mode, input.bandwidth), code))
+        return refusal;
+    if (code != input.bandwidth)
+        ChooseBandwidth(device, input, code);
+    return std::nullopt;
+}
+
+choice_list OffOn()
+{
+    return {{{0, "0"}, {1, "1"}}, std::nullopt};
+}
+
+Refusal SetDfs(const wireless_device& device, wireless_tab_input& input, std::string_view value)
+{
+    int code = 0;
+    if (Refusal refusal = Pick(value, OffOn(), code))
+        return refusal;
+    if ((code == 1) != input.dfs)
+        ChooseDfs(device, input, code == 1);
+    return std::nullopt;
+}
+
+Refusal SetChannel(const wireless_device& device, wireless_tab_input& input, std::string_view value)
+{
+    int code = 0;
+    if (Refusal refusal = Pick(value, WirelessTabChoices(device, input).channels, code))
+        return refusal;
+    if (code != input.channel)
+        ChooseChannel(device, input, code);
+    return std::nullopt;
+}
+
+Refusal SetExpandChannel(const wireless_device& device, wireless_tab_input& input, std::string_view value)
+{
+    const choice_list extension = WirelessTabChoices(device, input).extension_channels;
+    if (extension.items.empty())
+        return "not offered: only 2.4 GHz 11b/g/n at 40 MHz or Auto on a chosen channel has one";
+    int code = 0;
+    if (Refusal refusal = Pick(value, extension, code))
+        return refusal;
+    input.expand_channel = code;
+    return std::nullopt;
+}
+
+Refusal SetSsid(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    input.ssid = LocalToWide(value);
+    return std::nullopt;
+}
+
+Refusal SetSsidHide(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    int code = 0;
+    if (Refusal refusal = Pick(value, OffOn(), code))
+        return refusal;
+    input.ssid_hide = code == 1;
+    return std::nullopt;
+}
+
+// A field that takes digits only; its check judges the number.
+Refusal SetDigits(std::string_view value, std::u16string& text)
+{
+    if (!IsDigits(value))
+        return "takes a number, not " + Quoted(value);
+    text = LocalToWide(value);
+    return std::nullopt;
+}
+
+Refusal SetTxPower(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    return SetDigits(value, input.tx_power);
+}
+
+Refusal SetSecureMode(const wireless_device& device, wireless_tab_input& input, std::string_view value)
+{
+    int code = 0;
+    if (Refusal refusal = Pick(value, SecurityModeChoices(device.apType, -1), code))
+        return refusal;
+    input.security.mode = code;
+    ShowSecurityForMode(code, input.security);
+    return std::nullopt;
+}
+
+Refusal SetPskCipher(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    choice_list ciphers{{{kCipherAes, "AES"}, {kCipherTkip, "TKIP"}, {kCipherTkipAndAes, "TKIP&AES"}}, std::nullopt};
+    if (input.security.mode == 2)
+        ciphers.items.pop_back();
+    int code = 0;
+    if (Refusal refusal = Pick(value, ciphers, code))
+        return refusal;
+    input.security.psk_cipher = code;
+    return std::nullopt;
+}
+
+Refusal SetPskKey(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    input.security.psk_key = LocalToWide(value);
+    return std::nullopt;
+}
+
+Refusal SetPskInterval(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    return SetDigits(value, input.security.psk_interval);
+}
+
+Refusal SetWepAuth(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    return Pick(value, WepEncryptionChoices(-1), input.security.wep_auth);
+}
+
+Refusal SetWepIndex(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    return Pick(value, WepDefaultKeyChoices(-1), input.security.wep_default_key);
+}
+
+template <size_t K>
+Refusal SetWepKeyType(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    return Pick(value, WepKeyTypeChoices(-1), input.security.wep_keys[K].type);
+}
+
+template <size_t K>
+Refusal SetWepKey(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    input.security.wep_keys[K].text = LocalToWide(value);
+    return std::nullopt;
+}
+
+Refusal SetRadiusCipher(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    return Pick(value, RadiusCipherChoices(-1), input.security.radius_cipher);
+}
+
+Refusal SetRadiusServer(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    // The address field holds four numbers 0 to 255; its check judges the address.
+    if (!ParseAddressText(value))
+        return "takes an address a.b.c.d, not " + Quoted(value);
+    input.security.radius_server = std::string(value);
+    return std::nullopt;
+}
+
+Refusal SetRadiusPort(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    return SetDigits(value, input.security.radius_port);
+}
+
+Refusal SetRadiusKey(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    input.security.radius_key = LocalToWide(value);
+    return std::nullopt;
+}
+
+Refusal SetRadiusInterval(const wireless_device&, wireless_tab_input& input, std::string_view value)
+{
+    return SetDigits(value, input.security.radius_interval);
+}
+
+constexpr auto kPsk = SecurityControls::PreSharedKey;
+constexpr auto kWep = SecurityControls::Wep;
+constexpr auto kRadius = SecurityControls::Radius;
+
+const std::array<field_row, 28> kFields = {{
+    {"country_code", Gate::CountryAndChannels, std::nullopt, SetCountry},
+    {"network_mode", Gate::Inputs, std::nullopt, SetNetworkMode},
+    {"bandwidth", Gate::Inputs, std::nullopt, SetBandwidth},
+    {"wl_dfs", Gate::Dfs, std::nullopt, SetDfs},
+    {"channel", Gate::CountryAndChannels, std::nullopt, SetChannel},
+    {"expand_channel", Gate::CountryAndChannels, std::nullopt, SetExpandChannel},
+    {"ssid", Gate::Inputs, std::nullopt, SetSsid},
+    {"ssid_hide", Gate::Inputs, std::nullopt, SetSsidHide},
+    {"tx_power", Gate::Always, std::nullopt, SetTxPower},
+    {"secure_mode", Gate::Inputs, std::nullopt, SetSecureMode},
+    {"wpapsk_auth_type", Gate::Inputs, kPsk, SetPskCipher},
+    {"wpapsk_key_value", Gate::Inputs, kPsk, SetPskKey},
+    {"wpapsk_key_time", Gate::Inputs, kPsk, SetPskInterval},
+    {"wep_auth_type", Gate::Inputs, kWep, SetWepAuth},
+    {"wep_key_index", Gate::Inputs, kWep, SetWepIndex},
+    {"wep_key_type0", Gate::Inputs, kWep, SetWepKeyType<0>},
+    {"wep_key_type1", Gate::Inputs, kWep, SetWepKeyType<1>},
+    {"wep_key_type2", Gate::Inputs, kWep, SetWepKeyType<2>},
+    {"wep_key_type3", Gate::Inputs, kWep, SetWepKeyType<3>},
+    {"wep_key_value0", Gate::Inputs, kWep, SetWepKey<0>},
+    {"wep_key_value1", Gate::Inputs, kWep, SetWepKey<1>},
+    {"wep_key_value2", Gate::Inputs, kWep, SetWepKey<2>},
+    {"wep_key_value3", Gate::Inputs, kWep, SetWepKey<3>},
+    {"wpa_auth_type", Gate::Inputs, kRadius, SetRadiusCipher},
+    {"wpa_radius_ip", Gate::Inputs, kRadius, SetRadiusServer},
+    {"wpa_radius_port", Gate::Inputs, kRadius, SetRadiusPort},
+    {"wpa_key", Gate::Inputs, kRadius, SetRadiusKey},
+    {"wpa_key_time", Gate::Inputs, kRadius, SetRadiusInterval},
+}};
+
+const std::array<std::string_view, kFields.size()> kFieldNames = []
+{
+    std::array<std::string_view, kFields.size()> names;
+    std::transform(kFields.begin(), kFields.end(), names.begin(), [](const field_row& row) { return row.name; });
+    return names;
+}();
+
+const field_row* FindRow(std::string_view name)
+{
+    for (const field_row& row : kFields)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+
+// Why the tab keeps the field's control closed for the device, if it does.
+Refusal Closed(const field_row& row, const wireless_device& device, const wireless_tab_input& input)
+{
+    const wireless_enabling enabling = WirelessEnabling(device);
+    const work_mode_rule& rule = WorkModeRuleOf(device.workMode);
+    const std::string inWorkMode =
+        "cannot be changed in work mode " + std::to_string(device.workMode) + " (" + std::string(rule.name) + ")";
+    switch (row.gate)
+    {
+    case Gate::Always:
+        break;
+    case Gate::Inputs:
+        if (!enabling.inputs)
+            return inWorkMode + "; tx_power can";
+        break;
+    case Gate::CountryAndChannels:
+        if (!enabling.countryAndChannels)
+            return inWorkMode;
+        break;
+    case Gate::Dfs:
+        if (!enabling.dfsEnabled)
+            return "the model has no DFS setting";
+        break;
+    }
+    if (!row.owner)
+        return std::nullopt;
+    const std::optional<int> mode = input.security.mode;
+    if (!mode)
+        return "cannot be set while the device's security mode is one its model does not offer; set secure_mode too";
+    const security_mode_entry& entry = SecurityModeTable().at(static_cast<size_t>(*mode));
+    if (entry.controls != *row.owner)
+        return "not used with secure_mode " + std::to_string(*mode) + " (" + std::string(entry.text) + ")";
+    return std::nullopt;
+}
+
+} // namespace
+
+std::span<const std::string_view> WirelessFieldNames()
+{
+    return kFieldNames;
+}
+
+bool IsWirelessField(std::string_view name)
+{
+    return FindRow(name) != nullptr;
+}
+
+WirelessFieldRefusal SetWirelessField(const wireless_device& device, wireless_tab_input& input, std::string_view name,
+                                      std::string_view value)
+{
+    const field_row* row = FindRow(name);
+    if (!row)
+        return "no wireless field";
+    if (Refusal closed = Closed(*row, device, input))
+        return closed;
+    return row->set(device, input, value);
+}
