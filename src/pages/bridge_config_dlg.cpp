@@ -88,10 +88,10 @@ CBridgeConfigDlg::CBridgeConfigDlg(CBridgeDlg& page, IDeviceLink& link, const ap
     m_finish = new CBridgeFinishDlg(this);
     m_survey->setGeometry(UnitsRect(kPagesX, kPagesY, kPagesWidth, kPagesHeight));
     const QRect form = UnitsRect(kPagesX + (kPagesWidth - kFormWidth) / 2, kPagesY, kFormWidth, kPagesHeight);
-    for (QWidget* page : std::initializer_list<QWidget*>{m_secure, m_ipPage, m_finish})
-        page->setGeometry(form);
-    for (QWidget* page : std::initializer_list<QWidget*>{m_survey, m_secure, m_ipPage, m_finish})
-        page->hide();
+    for (QWidget* step : std::initializer_list<QWidget*>{m_secure, m_ipPage, m_finish})
+        step->setGeometry(form);
+    for (QWidget* step : std::initializer_list<QWidget*>{m_survey, m_secure, m_ipPage, m_finish})
+        step->hide();
 
     connect(m_survey, &CBridgeSearcgAPDlg::NextAllowed, this, &CBridgeConfigDlg::OnNextAllowed);
     connect(m_next, &CPictureButton::clicked, this, &CBridgeConfigDlg::OnNext);
