@@ -29,6 +29,13 @@ std::string Ip(const uint8_t (&bytes)[4])
     return IpBytesToText(std::span<const uint8_t, 4>(bytes, 4));
 }
 
+std::string ChecksumText(uint64_t checksum)
+{
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(checksum));
+    return text;
+}
+
 } // namespace
 
 void CSimEngine::MarkChanged()
@@ -94,6 +101,11 @@ void CSimEngine::WriteState()
                                            : "running"},
             {"tools", tools},
             {"requests", requests},
+            {"image",
+             {{"fetches", device.fetches},
+              {"file", device.fetchedFile},
+              {"bytes", device.fetchedBytes},
+              {"fnv1a64", ChecksumText(device.fetchedChecksum)}}},
         });
     }
     const std::string temporary = m_options.stateFile + ".tmp";
