@@ -135,7 +135,8 @@ TEST_F(CliSet, WirelessFieldsAreChosenAsInTheTabAndRefusedNamingWhatItOffers)
     // A device whose other fields are as the tab writes them back: only the SSID differs.
     const std::vector<plan_request> ssid = Plan({{"ssid", "Ridge"}});
     ASSERT_EQ(ssid.size(), 1u);
-    const std::span<const uint8_t> block = ConfigBlockBytes(Record().config, kConfigWirelessBlock);
+    const ap_info_stu reported = Record();
+    const std::span<const uint8_t> block = ConfigBlockBytes(reported.config, kConfigWirelessBlock);
     std::vector<size_t> differs;
     for (size_t i = 0; i < block.size(); ++i)
         if (block[i] != ssid[0].payload[i])
