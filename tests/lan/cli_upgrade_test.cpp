@@ -1,7 +1,8 @@
 // fieldmate-cli upgrade against simulated devices through the tool's own service/FileServer: two
 // devices fetch the whole file, flash it and come back with the new version, and the server is gone
 // afterwards; a file refused by the checks sends nothing; a file that changed after the checks
-// makes the devices report Upgrade fail, and a device of another model is refused.
+// makes the devices report Upgrade fail, and a device of another model is refused; a file server
+// that cannot bind its port is named with its reason and nothing is sent.
 #include <filesystem>
 #include <fstream>
 
@@ -181,6 +182,34 @@ TEST_F(CliUpgradeLan, RefusedFilesSendNothingAndAFileChangedAfterItsCheckFailsOn
     }
     EXPECT_EQ(Requests(SimDevice(state, kSecond), kMsgUpgradeRequest), 0);
     ExpectServerGone();
+}
+
+TEST_F(CliUpgradeLan, AFileServerThatCannotBindItsPortIsNamedAndNothingIsSent)
+{
+    StartLan();
+    StartSim({"--count", "1", "--models", "263"});
+    // Another program holds the port: it is no server of ours, so it is left running.
+    CLanProcess holder = m_lan->Start("tool", {"python3", "-c",
+                                               "import socket, time\n"
+                                               "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+                                               "s.bind(('', 69))\n"
+                                               "print('bound', flush=True)\n"
+                                               "time.sleep(600)\n"});
+    ASSERT_TRUE(WaitFor([&holder] { return holder.Output().find("bound") != std::string::npos; }, 10s))
+        << holder.Output();
+    const std::string firmware = WriteFirmware("fw-5.9.1.bin", FirmwareBytes(4096));
+    std::string output;
+    EXPECT_EQ(RunCli({"upgrade", firmware, kFirst, "--format", "json"}, &output), 5) << output;
+    const std::string message = "The file server did not start: cannot bind UDP port 69: Address already in use";
+    EXPECT_NE(output.find("fieldmate-cli: " + message), std::string::npos) << output;
+    const nlohmann::json rows = JsonOutput(output);
+    ASSERT_EQ(rows.size(), 1u) << output;
+    EXPECT_EQ(rows[0]["result"], "refused") << output;
+    EXPECT_EQ(rows[0]["detail"], "nothing sent: " + message) << output;
+    EXPECT_EQ(Requests(SimDevice(DumpedState(), kFirst), kMsgUpgradeRequest), 0);
+    EXPECT_TRUE(holder.Running());
+    std::string left;
+    EXPECT_EQ(m_lan->Run("tool", {"pgrep", "-x", "FileServer"}, &left), 1) << left;
 }
 
 } // namespace
