@@ -36,6 +36,19 @@ std::string ChecksumText(uint64_t checksum)
     return text;
 }
 
+std::string Hex(std::span<const uint8_t> bytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (uint8_t byte : bytes)
+    {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0f];
+    }
+    return text;
+}
+
 } // namespace
 
 void CSimEngine::MarkChanged()
@@ -106,6 +119,8 @@ void CSimEngine::WriteState()
               {"file", device.fetchedFile},
               {"bytes", device.fetchedBytes},
               {"fnv1a64", ChecksumText(device.fetchedChecksum)}}},
+            // The configuration report the device would send now, byte for byte.
+            {"config", Hex(RecordBytes(device.ConfigReport(now)))},
         });
     }
     const std::string temporary = m_options.stateFile + ".tmp";
