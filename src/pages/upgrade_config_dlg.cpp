@@ -269,13 +269,13 @@ void CUpgradeConfigDlg::Start()
             {
                 if (stop.stop_requested())
                     return;
-                const QString reason = LocalToQString(UpgradeServerFailureReason(server));
+                const QString why = LocalToQString(UpgradeServerFailureReason(server));
                 QMetaObject::invokeMethod(
                     this,
-                    [this, run, reason]
+                    [this, run, why]
                     {
                         if (run == m_run && m_phase == Phase::Transfer)
-                            OnServerFailed(reason);
+                            OnServerFailed(why);
                     },
                     Qt::QueuedConnection);
                 return;
