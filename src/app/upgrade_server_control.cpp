@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <endian.h>
+#include <filesystem>
 #include <fstream>
 #include <linux/capability.h>
 #include <signal.h>
@@ -12,6 +13,8 @@
 #include "app/application_app.h"
 #include "support/operate_file_ini.h"
 #include "support/operate_system_info.h"
+#include "support/program_dir.h"
+#include "support/user_dirs.h"
 
 namespace
 {
@@ -54,13 +57,16 @@ std::string TrimLine(std::string line)
 } // namespace
 
 CUpgradeServerControl::CUpgradeServerControl(const COperateSystemInfo& system, const COperateFileIni& ini,
-                                             std::string serviceFolder)
-    : m_system(system), m_ini(ini), m_serviceFolder(std::move(serviceFolder))
+                                             std::string serviceFolder, std::string dataFolder)
+    : m_system(system), m_ini(ini), m_serviceFolder(std::move(serviceFolder)),
+      m_dataFolder(dataFolder.empty() ? m_serviceFolder : std::move(dataFolder))
 {
 }
 
 bool CUpgradeServerControl::Configure(const std::string& folder, std::string* reason)
 {
+    std::error_code ignored;
+    std::filesystem::create_directories(m_dataFolder, ignored);
     if (m_ini.WriteValue(kFileServerSection, kFileServerDirectoryKey, folder, IniPath()))
         return true;
     *reason = "cannot write " + IniPath();
@@ -78,6 +84,8 @@ bool CUpgradeServerControl::Start(std::string* reason)
     program_launch how;
     how.elevated = StartNeedsElevation();
     how.outputPath = LogPath();
+    if (m_dataFolder != m_serviceFolder)
+        how.arguments = {"--config", IniPath()};
     const std::optional<pid_t> started = m_system.LaunchProgram(ProgramPath(), "", how);
     m_started = started.value_or(-1);
     if (started)
@@ -139,7 +147,8 @@ void CUpgradeServerControl::Stop()
 IUpgradeServer& ProgramUpgradeServer()
 {
     CApplicationApp& application = CApplicationApp::Instance();
-    static CUpgradeServerControl control(application.SystemInfo(), application.FileIni(),
-                                         application.ProgramDirectory() + "service/");
+    const std::string service = application.ProgramDirectory() + "service/";
+    static CUpgradeServerControl control(application.SystemInfo(), application.FileIni(), service,
+                                         IsWritableDirectory(service) ? service : GetStateDirectory() + "service/");
     return control;
 }

@@ -106,7 +106,7 @@ struct SpawnAttributes
 };
 
 std::optional<pid_t> Spawn(const std::string& path, const std::string& parameters, bool elevated,
-                           const std::string& outputPath)
+                           const std::string& outputPath, const std::vector<std::string>& extra)
 {
     if (!FileIsExecutable(path))
         return std::nullopt;
@@ -117,6 +117,7 @@ std::optional<pid_t> Spawn(const std::string& path, const std::string& parameter
     arguments.push_back(path);
     for (std::string& word : SplitParameters(parameters))
         arguments.push_back(std::move(word));
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -209,7 +210,7 @@ COperateSystemInfo::COperateSystemInfo()
 
 bool COperateSystemInfo::StartProgram(const std::string& path, const std::string& parameters, bool wait) const
 {
-    const std::optional<pid_t> child = Spawn(path, parameters, NeedsElevation(), "");
+    const std::optional<pid_t> child = Spawn(path, parameters, NeedsElevation(), "", {});
     if (!child)
         return false;
     if (wait)
@@ -222,7 +223,7 @@ bool COperateSystemInfo::StartProgram(const std::string& path, const std::string
 std::optional<pid_t> COperateSystemInfo::LaunchProgram(const std::string& path, const std::string& parameters,
                                                        const program_launch& how) const
 {
-    const std::optional<pid_t> child = Spawn(path, parameters, how.elevated, how.outputPath);
+    const std::optional<pid_t> child = Spawn(path, parameters, how.elevated, how.outputPath, how.arguments);
     if (child)
         ReapInBackground(*child);
     return child;

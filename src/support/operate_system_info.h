@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // Which processes a lookup by name sees.
 enum class ProcessScope
@@ -17,6 +18,7 @@ struct program_launch
 {
     bool elevated = false;  // through pkexec, when it exists
     std::string outputPath; // the program's stdout and stderr, written to this file made anew; empty: discarded
+    std::vector<std::string> arguments; // after the parameters, each passed as one word, spaces and all
 };
 
 class COperateSystemInfo
