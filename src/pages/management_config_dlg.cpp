@@ -5,11 +5,11 @@
 #include "app/application_app.h"
 #include "pages/ip_set_dlg.h"
 #include "pages/time_reboot_dlg.h"
+#include "pages/validation_message.h"
 #include "pages/vlan_dlg.h"
 #include "pages/wait_dlg.h"
 #include "pages/wireless_set_dlg.h"
 #include "protocol/model_table.h"
-#include "ui/message_box.h"
 #include "ui/picture_button.h"
 #include "ui/picture_view.h"
 #include "ui/skin_look.h"
@@ -140,19 +140,7 @@ void CManagementConfigDlg::ShowFailure(const config_save_failure& failure)
                     : failure.tab == ConfigTab::Vlan   ? kTabVlan
                                                        : kTabReboot;
     m_tabs->SetCurrentTab(tab);
-    const QString text = LocalToQString(ValidationMessageText(failure.failure));
-    switch (failure.failure.box)
-    {
-    case MessageBoxKind::Plain:
-        CMessageBox::Plain(this, text);
-        break;
-    case MessageBoxKind::Warning:
-        CMessageBox::Warning(this, text);
-        break;
-    case MessageBoxKind::TitledWarning:
-        CMessageBox::TitledWarning(this, text);
-        break;
-    }
+    ShowValidationFailure(this, failure.failure);
     if (auto* page = qobject_cast<CConfigTabDlg*>(m_tabs->Page(tab)))
         page->FocusField(failure.failure.focus);
 }
