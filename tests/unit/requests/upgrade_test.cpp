@@ -72,7 +72,9 @@ TEST(UpgradeFile, TheBoxMustNameABinFileInLowerOrUpperCase)
         const ValidationResult result = CheckUpgradeFileBox(c.box);
         EXPECT_EQ(Message(result), c.message) << c.box;
         if (result)
+        {
             EXPECT_EQ(result->box, MessageBoxKind::Warning) << c.box;
+        }
     }
 }
 
