@@ -9,6 +9,7 @@
 
 #include "app/application_app.h"
 #include "app/device_link.h"
+#include "pages/dialog_frame.h"
 #include "protocol/device_status.h"
 #include "store/display_values.h"
 #include "store/sql_management.h"
@@ -38,11 +39,6 @@ constexpr int kProgressLabelY = 76;
 constexpr int kProgressY = 90;
 constexpr int kSeparatorY = 112;
 constexpr int kButtonY = 119;
-
-QRect Units(int x, int y, int width, int height)
-{
-    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
-}
 
 int StoredStatus(const std::string& mac)
 {
@@ -75,37 +71,21 @@ CUpgradeConfigDlg::CUpgradeConfigDlg(IDeviceLink& link, IUpgradeServer& server, 
       m_showStatus(std::move(showStatus))
 {
     setObjectName("upgradeConfigDlg");
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    const CSettings& look = CApplicationApp::Instance().Settings();
-    SetBackgroundColor(ToQColor(look.ChildBkColor));
-    SetBorder(true, ToQColor(look.LineColor).darker(130));
-    SetDragMove(true);
-    setFixedSize(FromDialogUnits(kWidth), FromDialogUnits(kHeight));
+    SetUpDialogWindow(this, kWidth, kHeight);
     setWindowTitle("Device upgrade");
 
-    m_title = new CStaticText("Device upgrade", this);
-    m_title->setObjectName("titleText");
-    m_title->SetTransparent(true);
-    QFont heading = m_title->font();
-    heading.setBold(true);
-    m_title->setFont(heading);
-    m_title->setGeometry(Units(8, 4, 160, 13));
-
-    m_closeButton = new CPictureButton(this);
-    m_closeButton->setObjectName("closeButton");
-    m_closeButton->SetPictureFiles("close_config.bmp");
-    m_closeButton->setGeometry(Units(kWidth - 22, 4, 17, 12));
+    m_title = AddDialogTitle(this, "Device upgrade", 160);
+    m_closeButton = AddDialogCloseButton(this, kWidth);
 
     auto* typeLabel = new CStaticText("Type", this);
     typeLabel->setObjectName("typeLabel");
     typeLabel->SetTransparent(true);
-    typeLabel->setGeometry(Units(kLabelX, kTypeY, kLabelWidth, 13));
+    typeLabel->setGeometry(UnitsRect(kLabelX, kTypeY, kLabelWidth, 13));
     m_typeList = new QComboBox(this);
     m_typeList->setObjectName("typeList");
     // Model texts are names, not language keys.
     m_typeList->setProperty(kNoTranslateProperty, true);
-    m_typeList->setGeometry(Units(kFieldX, kTypeY - 1, 120, 14));
+    m_typeList->setGeometry(UnitsRect(kFieldX, kTypeY - 1, 120, 14));
     for (const int model : UpgradeModels(m_selection))
         m_typeList->addItem(LocalToQString(ModelLabel(model)), model);
     m_typeList->setCurrentIndex(0);
@@ -113,44 +93,33 @@ CUpgradeConfigDlg::CUpgradeConfigDlg(IDeviceLink& link, IUpgradeServer& server, 
     auto* fileLabel = new CStaticText("ChooseFile", this);
     fileLabel->setObjectName("fileLabel");
     fileLabel->SetTransparent(true);
-    fileLabel->setGeometry(Units(kLabelX, kFileY, kLabelWidth, 13));
+    fileLabel->setGeometry(UnitsRect(kLabelX, kFileY, kLabelWidth, 13));
     m_fileBox = new CEditField(this);
     m_fileBox->setObjectName("fileBox");
     m_fileBox->setReadOnly(true);
-    m_fileBox->setGeometry(Units(kFieldX, kFileY - 1, 140, 14));
+    m_fileBox->setGeometry(UnitsRect(kFieldX, kFileY - 1, 140, 14));
     m_scanButton = new CPictureButton(this);
     m_scanButton->setObjectName("scanButton");
     m_scanButton->setText("Scan");
-    m_scanButton->setGeometry(Units(kFieldX + 144, kFileY - 2, 38, 16));
+    m_scanButton->setGeometry(UnitsRect(kFieldX + 144, kFileY - 2, 38, 16));
 
     m_progressLabel = new CStaticText(kTransferLabel, this);
     m_progressLabel->setObjectName("progressLabel");
     m_progressLabel->SetTransparent(true);
-    m_progressLabel->setGeometry(Units(kLabelX, kProgressLabelY, kWidth - 2 * kLabelX, 12));
+    m_progressLabel->setGeometry(UnitsRect(kLabelX, kProgressLabelY, kWidth - 2 * kLabelX, 12));
     m_progressLabel->hide();
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName("progressBar");
-    m_progress->setTextVisible(false);
+    m_progress = AddDialogProgressBar(this, "progressBar");
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
-    m_progress->setStyleSheet(
-        QString("QProgressBar { border: 1px solid %1; border-radius: 3px; background: white; } "
-                "QProgressBar::chunk { background: %2; border-radius: 2px; }")
-            .arg(ToQColor(look.LineColor).darker(112).name(), ToQColor(look.TextDownColor).name()));
-    m_progress->setGeometry(Units(kLabelX, kProgressY, kWidth - 2 * kLabelX, 9));
+    m_progress->setGeometry(UnitsRect(kLabelX, kProgressY, kWidth - 2 * kLabelX, 9));
     m_progress->hide();
 
-    auto* separator = new CPictureView(this);
-    separator->setObjectName("separatorLine");
-    separator->SetStretch(true);
-    separator->SetFallbackColor(ToQColor(look.LineColor));
-    separator->LoadSkinPicture("gray_line.bmp");
-    separator->setGeometry(FromDialogUnits(6), FromDialogUnits(kSeparatorY), FromDialogUnits(kWidth - 12), 1);
+    AddDialogSeparator(this, kWidth, kSeparatorY);
 
     m_upgradeButton = new CPictureButton(this);
     m_upgradeButton->setObjectName("upgradeButton");
     m_upgradeButton->setText("Upgrade");
-    m_upgradeButton->setGeometry(Units(kWidth - 64, kButtonY, 52, 16));
+    m_upgradeButton->setGeometry(UnitsRect(kWidth - 64, kButtonY, 52, 16));
 
     m_transferTimer = new CPageTimer(kTransferTimer, this);
     m_upgradeTimer = new CPageTimer(kUpgradeTimer, this);
@@ -166,8 +135,7 @@ CUpgradeConfigDlg::CUpgradeConfigDlg(IDeviceLink& link, IUpgradeServer& server, 
                     m_showStatus();
             });
 
-    TranslateWindow(this);
-    m_closeButton->setToolTip(LookupQText("Close"));
+    TranslateDialog(this, m_closeButton);
 
     connect(m_closeButton, &CPictureButton::clicked, this, &QDialog::reject);
     connect(m_scanButton, &CPictureButton::clicked, this, &CUpgradeConfigDlg::OnScan);

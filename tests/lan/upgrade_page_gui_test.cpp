@@ -22,6 +22,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
 #include "pages/status_dlg.h"
@@ -78,11 +79,8 @@ std::string ColumnText(CUpgradeDlg* page, ActionColumn content, int row)
 TEST(UpgradePageLan, ThreeDevicesAreUpgradedThroughTheWindowAndTheServerIsGoneAfterwards)
 {
     SKIP_WITHOUT_TEST_LAN();
-    CTempDir program;
-    CopyProgramFiles(program.Path(), {kLocalAdapterLibraryName});
+    const CWindowLanProgram program;
     ASSERT_TRUE(std::filesystem::exists(program.Path() + "service/FileServer"));
-    setenv("XDG_RUNTIME_DIR", program.Path().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string firmware = program.Path() + "fw-5.9.1.bin";
     const size_t size = 150 * 1024 + 3;
     std::ofstream(firmware, std::ios::binary) << std::string(size, '\x5a');
@@ -98,28 +96,11 @@ TEST(UpgradePageLan, ThreeDevicesAreUpgradedThroughTheWindowAndTheServerIsGoneAf
         << sim.Output();
 
     // Everything from here on, the engine and the file server it starts included, lives in the tool host.
-    CNamespaceScope tool(lan.Namespace("tool"));
-    ASSERT_TRUE(tool.Entered());
-    int argc = 1;
-    char name[] = "lan_upgrade_page_gui_test";
-    char* argv[] = {name, nullptr};
-    QApplication qt(argc, argv);
-    AcTransmitManage::PrepareInstance(nullptr, program.Path() + kLocalAdapterLibraryName);
-    ASSERT_TRUE(InitGuiInstance(program.Path()));
-    ASSERT_FALSE(CApplicationApp::Instance().LinkStartFailure().has_value())
-        << *CApplicationApp::Instance().LinkStartFailure();
-    CMessageBox::SetAnswerAllForTest(true);
+    const CWindowLanStart start(lan, program);
+    ASSERT_TRUE(start.Started());
     {
         CApplicationDlg window;
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
-        auto* status = dynamic_cast<CStatusDlg*>(window.ChildDlg()->Page(kPageStatus));
-        ASSERT_NE(status, nullptr);
-        auto* searchButton = status->findChild<CPictureButton*>("searchButton");
-        Click(searchButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return status->Grid()->Model()->RowCount() == kDevices; }, 20000));
-        Click(searchButton); // Stop
+        ASSERT_TRUE(ShowAndSearch(window, kDevices));
 
         Click(window.MenuDlg()->Button(kPageUpgrade));
         auto* page = dynamic_cast<CUpgradeDlg*>(window.ChildDlg()->Page(kPageUpgrade));
