@@ -10,6 +10,7 @@
 #include "app/device_link.h"
 #include "app/stored_addresses.h"
 #include "store/sql_management.h"
+#include "support/language.h"
 #include "ui/format_text.h"
 #include "ui/ip_address_field.h"
 #include "ui/message_box.h"
@@ -77,7 +78,7 @@ CIpsetMutilDlg::CIpsetMutilDlg(IDeviceLink& link, const std::array<uint8_t, 22>&
     SetDragMove(true);
     setFixedSize(FromDialogUnits(kWidth), FromDialogUnits(kHeight));
 
-    auto* title = new CStaticText("Set IP", this);
+    auto* title = new CStaticText(TextKey("Set IP"), this);
     title->setObjectName("titleText");
     title->SetTransparent(true);
     QFont heading = title->font();
@@ -95,8 +96,9 @@ CIpsetMutilDlg::CIpsetMutilDlg(IDeviceLink& link, const std::array<uint8_t, 22>&
         const char* label;
         const char* name;
     };
-    const Row rows[] = {{"IP_Address_Begin", "begin"}, {"IP_Address_End", "end"}, {"Sub_Network", "mask"},
-                        {"Gate_Way", "gateway"},       {"Major_Dns", "dns1"},     {"Dns", "dns2"}};
+    const Row rows[] = {{TextKey("IP_Address_Begin"), "begin"}, {TextKey("IP_Address_End"), "end"},
+                        {TextKey("Sub_Network"), "mask"},       {TextKey("Gate_Way"), "gateway"},
+                        {TextKey("Major_Dns"), "dns1"},         {TextKey("Dns"), "dns2"}};
     for (size_t i = 0; i < std::size(rows); ++i)
     {
         const int y = kFirstRowY + static_cast<int>(i) * kRowPitch;
@@ -131,11 +133,11 @@ CIpsetMutilDlg::CIpsetMutilDlg(IDeviceLink& link, const std::array<uint8_t, 22>&
 
     m_saveButton = new CPictureButton(this);
     m_saveButton->setObjectName("saveButton");
-    m_saveButton->setText("Save");
+    m_saveButton->setText(TextKey("Save"));
     m_saveButton->setGeometry(Units(kWidth - 122, kButtonY, 52, 16));
     m_cancelButton = new CPictureButton(this);
     m_cancelButton->setObjectName("cancelButton");
-    m_cancelButton->setText("Cancel");
+    m_cancelButton->setText(TextKey("Cancel"));
     m_cancelButton->setGeometry(Units(kWidth - 64, kButtonY, 52, 16));
 
     TranslateWindow(this);

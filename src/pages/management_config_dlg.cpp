@@ -9,6 +9,7 @@
 #include "pages/wait_dlg.h"
 #include "pages/wireless_set_dlg.h"
 #include "protocol/model_table.h"
+#include "support/language.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
 #include "ui/picture_view.h"
@@ -50,7 +51,7 @@ CManagementConfigDlg::CManagementConfigDlg(IDeviceLink& link, const ap_info_stu&
     SetDragMove(true);
     setFixedSize(FromDialogUnits(kWidth), FromDialogUnits(kHeight));
 
-    m_title = new CStaticText("Device management", this);
+    m_title = new CStaticText(TextKey("Device management"), this);
     m_title->setObjectName("titleText");
     m_title->SetTransparent(true);
     QFont heading = m_title->font();
@@ -72,11 +73,11 @@ CManagementConfigDlg::CManagementConfigDlg(IDeviceLink& link, const ap_info_stu&
 
     m_saveButton = new CPictureButton(this);
     m_saveButton->setObjectName("saveButton");
-    m_saveButton->setText("Save");
+    m_saveButton->setText(TextKey("Save"));
     m_saveButton->setGeometry(Units(kWidth - 122, kButtonY, 52, 16));
     m_cancelButton = new CPictureButton(this);
     m_cancelButton->setObjectName("cancelButton");
-    m_cancelButton->setText("Cancel");
+    m_cancelButton->setText(TextKey("Cancel"));
     m_cancelButton->setGeometry(Units(kWidth - 64, kButtonY, 52, 16));
 
     TranslateWindow(this);
@@ -92,10 +93,10 @@ CManagementConfigDlg::CManagementConfigDlg(IDeviceLink& link, const ap_info_stu&
     m_ip = new CIPSetDlg(m_record, m_tabs);
     m_vlan = new CVlanDlg(m_record, m_tabs);
     m_reboot = new CTimeRebootDlg(m_record, m_tabs);
-    m_tabs->AddTab("WirelessSet", m_wireless);
-    m_tabs->AddTab("IPSET", m_ip);
-    m_tabs->AddTab("VLAN", m_vlan);
-    m_tabs->AddTab("TimeReboot", m_reboot);
+    m_tabs->AddTab(TextKey("WirelessSet"), m_wireless);
+    m_tabs->AddTab(TextKey("IPSET"), m_ip);
+    m_tabs->AddTab(TextKey("VLAN"), m_vlan);
+    m_tabs->AddTab(TextKey("TimeReboot"), m_reboot);
     m_tabs->SetCurrentTab(kTabWireless);
     // These models have no VLAN settings to show.
     m_tabs->SetTabEnabled(kTabVlan, !HasFewerSecurityModes(apType));

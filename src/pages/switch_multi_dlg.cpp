@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "app/application_app.h"
+#include "support/language.h"
 #include "ui/picture_button.h"
 #include "ui/picture_view.h"
 #include "ui/skin_look.h"
@@ -57,10 +58,10 @@ CSwitchMultiDlg::CSwitchMultiDlg(const char* title, int initialFlag, SenderStart
     label->SetTransparent(true);
     label->setGeometry(Units(24, 32, 152, 13));
 
-    m_enable = new QRadioButton("Enable", this);
+    m_enable = new QRadioButton(TextKey("Enable"), this);
     m_enable->setObjectName("enableButton");
     m_enable->setGeometry(Units(44, 54, 120, 14));
-    m_disable = new QRadioButton("Disable_off", this);
+    m_disable = new QRadioButton(TextKey("Disable_off"), this);
     m_disable->setObjectName("disableButton");
     m_disable->setGeometry(Units(44, 76, 120, 14));
     // One of the two is always chosen: choosing one clears the other.
@@ -79,11 +80,11 @@ CSwitchMultiDlg::CSwitchMultiDlg(const char* title, int initialFlag, SenderStart
 
     m_saveButton = new CPictureButton(this);
     m_saveButton->setObjectName("saveButton");
-    m_saveButton->setText("Save");
+    m_saveButton->setText(TextKey("Save"));
     m_saveButton->setGeometry(Units(kWidth - 122, kButtonY, 52, 16));
     m_cancelButton = new CPictureButton(this);
     m_cancelButton->setObjectName("cancelButton");
-    m_cancelButton->setText("Cancel");
+    m_cancelButton->setText(TextKey("Cancel"));
     m_cancelButton->setGeometry(Units(kWidth - 64, kButtonY, 52, 16));
 
     TranslateWindow(this);

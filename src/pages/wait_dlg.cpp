@@ -6,6 +6,7 @@
 
 #include "app/application_app.h"
 #include "app/device_link.h"
+#include "support/language.h"
 #include "ui/page_timer.h"
 #include "ui/picture_button.h"
 #include "ui/skin_look.h"
@@ -39,7 +40,7 @@ CWaitDlg::CWaitDlg(IDeviceLink& link, int seconds, bool searches, int searchCoun
     SetDragMove(true);
     setFixedSize(FromDialogUnits(200), FromDialogUnits(46));
 
-    auto* text = new CStaticText("Please wait...", this);
+    auto* text = new CStaticText(TextKey("Please wait..."), this);
     text->setObjectName("waitText");
     text->SetTransparent(true);
     text->setGeometry(Units(10, 7, 160, 12));

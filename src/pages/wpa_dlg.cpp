@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "pages/tab_controls.h"
+#include "support/language.h"
 #include "ui/edit_field.h"
 #include "ui/ip_address_field.h"
 #include "ui/text_bridge.h"
@@ -22,27 +23,28 @@ constexpr int kRowHeight = kTabRowHeight;
 CWpaDlg::CWpaDlg(const wireless_security_input& shown, QWidget* parent) : CTDialog(parent, Kind::Child)
 {
     setObjectName("radiusPanel");
-    AddTabLabel(this, "Encryption_Type", "radiusCipherLabel", UnitsRect(0, 0, kTabLabelWidth, kRowHeight));
+    AddTabLabel(this, TextKey("Encryption_Type"), "radiusCipherLabel", UnitsRect(0, 0, kTabLabelWidth, kRowHeight));
     m_cipher = AddTabCombo(this, "radiusCipherCombo", UnitsRect(kFieldX, 0, 62, kRowHeight));
     FillCombo(m_cipher, RadiusCipherChoices(shown.radius_cipher));
-    AddTabLabel(this, "Radius_port", "radiusPortLabel",
+    AddTabLabel(this, TextKey("Radius_port"), "radiusPortLabel",
                 UnitsRect(kRightLabelX, 0, kRightFieldX - kRightLabelX - 2, kRowHeight));
     // A port is at most five digits.
     m_port = AddTabField(this, "radiusPortField", UnitsRect(kRightFieldX, 0, 40, kRowHeight), 5, true);
     m_port->setText(QString::fromStdU16String(shown.radius_port));
 
-    AddTabLabel(this, "Radius_server_ip", "radiusServerLabel", UnitsRect(0, kRowPitch, kTabLabelWidth, kRowHeight));
+    AddTabLabel(this, TextKey("Radius_server_ip"), "radiusServerLabel",
+                UnitsRect(0, kRowPitch, kTabLabelWidth, kRowHeight));
     m_server = new CIpAddressField(this);
     m_server->setObjectName("radiusServerField");
     m_server->setGeometry(UnitsRect(kFieldX, kRowPitch, 110, kRowHeight));
     m_server->SetText(LocalToQString(shown.radius_server));
 
-    AddTabLabel(this, "Radius_Key", "radiusKeyLabel", UnitsRect(0, 2 * kRowPitch, kTabLabelWidth, kRowHeight));
+    AddTabLabel(this, TextKey("Radius_Key"), "radiusKeyLabel", UnitsRect(0, 2 * kRowPitch, kTabLabelWidth, kRowHeight));
     m_key = AddTabField(this, "radiusKeyField", UnitsRect(kFieldX, 2 * kRowPitch, kTabRight - kTabFieldX, kRowHeight),
                         kKeyLength);
     m_key->setText(QString::fromStdU16String(shown.radius_key));
 
-    AddTabLabel(this, "Radius_Key_time", "radiusIntervalLabel",
+    AddTabLabel(this, TextKey("Radius_Key_time"), "radiusIntervalLabel",
                 UnitsRect(0, 3 * kRowPitch, kTabLabelWidth, kRowHeight));
     m_interval = AddTabField(this, "radiusIntervalField", UnitsRect(kFieldX, 3 * kRowPitch, 40, kRowHeight),
                              kIntervalLength, true);

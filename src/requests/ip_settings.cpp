@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "protocol/address_text.h"
+#include "support/language.h"
 #include "support/operate_character.h"
 #include "support/text_convert.h"
 #include "support/validation_rules.h"
@@ -77,7 +78,7 @@ ValidationResult CollectIpTab(ap_info_stu& record, const ip_tab_input& input, co
         if (input.ip != currentIp && deviceIps)
             for (const std::string& used : deviceIps())
                 if (EqualsIgnoringCase(used, input.ip))
-                    return ValidationFailure{"The ip address is already in use, please respecify!",
+                    return ValidationFailure{TextKey("The ip address is already in use, please respecify!"),
                                              MessageBoxKind::Plain,
                                              ValidationFocus::None,
                                              {}};

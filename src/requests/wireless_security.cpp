@@ -4,6 +4,7 @@
 
 #include "protocol/address_text.h"
 #include "protocol/model_table.h"
+#include "support/language.h"
 #include "support/text_convert.h"
 #include "support/validation_rules.h"
 
@@ -16,8 +17,8 @@ constexpr std::array<security_mode_entry, 7> kSecurityModes = {{
     {0, "None", SC::None, false},
     {1, "WEP", SC::Wep, false},
     {2, "WPA-PSK", SC::PreSharedKey, false},
-    {3, "WPA2-PSK", SC::PreSharedKey, true},
-    {4, "Mixed WPA/WPA2-PSK", SC::PreSharedKey, true},
+    {3, TextKey("WPA2-PSK"), SC::PreSharedKey, true},
+    {4, TextKey("Mixed WPA/WPA2-PSK"), SC::PreSharedKey, true},
     {5, "WPA", SC::Radius, false},
     {6, "WPA2", SC::Radius, false},
 }};
@@ -32,7 +33,8 @@ struct coded_text
 };
 
 constexpr coded_text kWepEncryptions[] = {{0, "Open"}, {1, "Share"}};
-constexpr coded_text kWepDefaultKeys[] = {{1, "Key 1"}, {2, "Key 2"}, {3, "Key 3"}, {4, "Key 4"}};
+constexpr coded_text kWepDefaultKeys[] = {
+    {1, TextKey("Key 1")}, {2, TextKey("Key 2")}, {3, TextKey("Key 3")}, {4, TextKey("Key 4")}};
 constexpr coded_text kWepKeyTypes[] = {{0, "ASCII"}, {1, "Hex"}};
 constexpr coded_text kRadiusCiphers[] = {{0, "AES"}, {1, "TKIP"}, {2, "AES/TKIP"}};
 

@@ -19,9 +19,10 @@
 #include "store/sqlite_database.h"
 #include "store/sqlite_statement.h"
 #include "store/store_records.h"
+#include "support/language.h"
 
 // The language key shown when the database cannot be opened; the store then stays unusable.
-constexpr const char* kDatabaseOpenFailedMessage = "Failed to open database, unable to get data.";
+constexpr const char* kDatabaseOpenFailedMessage = TextKey("Failed to open database, unable to get data.");
 
 class CSqlManagement
 {

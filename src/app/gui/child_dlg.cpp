@@ -12,6 +12,7 @@
 #include "pages/restore_dlg.h"
 #include "pages/status_dlg.h"
 #include "pages/system_tool_dlg.h"
+#include "support/language.h"
 #include "ui/page_timer.h"
 #include "ui/skin_look.h"
 #include "ui/translate_window.h"
@@ -41,13 +42,13 @@ CPageDlg* CChildDlg::CreateProgramPage(int pageId, QWidget* parent)
     case kPageManagement:
         return new CManagementDlg(ProgramDeviceLink(), parent);
     case kPageBridge:
-        return new CPlaceholderPageDlg(pageId, "Device bridge", parent);
+        return new CPlaceholderPageDlg(pageId, TextKey("Device bridge"), parent);
     case kPageReboot:
         return new CRebootDlg(ProgramDeviceLink(), parent);
     case kPageRestore:
         return new CRestoreDlg(ProgramDeviceLink(), parent);
     case kPageUpgrade:
-        return new CPlaceholderPageDlg(pageId, "Device upgrade", parent);
+        return new CPlaceholderPageDlg(pageId, TextKey("Device upgrade"), parent);
     case kPageInstallHelp:
         return new CInstallHelpDlg(parent);
     default:
