@@ -15,7 +15,7 @@ CApplicationApp& CApplicationApp::Instance()
     return application;
 }
 
-bool CApplicationApp::InitInstance(const std::string& programDirectory)
+bool CApplicationApp::InitInstance(const std::string& programDirectory, std::optional<uint32_t> fixedLcid)
 {
     setlocale(LC_ALL, "");
     // Everything that finds its files relative to the program (store, adapter library) uses this one.
@@ -29,7 +29,7 @@ bool CApplicationApp::InitInstance(const std::string& programDirectory)
         return false;
 
     m_programDirectory = programDirectory;
-    InitLanguage(programDirectory);
+    InitLanguage(programDirectory, fixedLcid.value_or(SystemDefaultLcid()));
     m_settings = LoadSettings(programDirectory);
     m_skinDirectory = programDirectory + "Skin/";
     // The engine's construction makes the store, so the store is there before the engine's threads
