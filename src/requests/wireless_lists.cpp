@@ -189,8 +189,9 @@ choice_list BandwidthChoices(const wireless_device& device, int networkMode, int
         if (!offer.networkModes.empty() &&
             std::find(offer.networkModes.begin(), offer.networkModes.end(), networkMode) == offer.networkModes.end())
             continue;
+        // Through the lookup like the channel list, so that "Auto" reads in the user's language.
         for (int code : offer.codes)
-            list.items.push_back({code, std::string(TextOf(kBandwidths, code)), false});
+            list.items.push_back({code, std::string(TextOf(kBandwidths, code)), true});
         break;
     }
     list.SelectCodeOr(bandwidth, 0);

@@ -17,8 +17,8 @@ constexpr std::array<security_mode_entry, 7> kSecurityModes = {{
     {0, "None", SC::None, false},
     {1, "WEP", SC::Wep, false},
     {2, "WPA-PSK", SC::PreSharedKey, false},
-    {3, TextKey("WPA2-PSK"), SC::PreSharedKey, true},
-    {4, TextKey("Mixed WPA/WPA2-PSK"), SC::PreSharedKey, true},
+    {3, "WPA2-PSK", SC::PreSharedKey, true},
+    {4, "Mixed WPA/WPA2-PSK", SC::PreSharedKey, true},
     {5, "WPA", SC::Radius, false},
     {6, "WPA2", SC::Radius, false},
 }};

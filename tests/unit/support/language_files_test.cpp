@@ -156,8 +156,10 @@ TEST(LanguageFiles, PlaceholdersKeepTheirNumberAndOrder)
         {
             const auto key = SourceKeys().find(lower);
             if (key != SourceKeys().end())
+            {
                 EXPECT_EQ(PlaceholderSequence(text), PlaceholderSequence(key->second.text))
                     << name << ".lng: " << key->second.text << " = " << text;
+            }
         }
 }
 
