@@ -31,6 +31,9 @@ bool CApplicationApp::InitInstance(const std::string& programDirectory, std::opt
     m_programDirectory = programDirectory;
     InitLanguage(programDirectory, fixedLcid.value_or(SystemDefaultLcid()));
     m_settings = LoadSettings(programDirectory);
+    SetLogSizeBudget(static_cast<uint64_t>(m_settings.log_budget_mb) << 20);
+    if (const int deleted = PruneLogFiles(programDirectory, m_settings.log_keep_files); deleted > 0)
+        LOG_INFO("Logs: %d older log files deleted, %d kept", deleted, m_settings.log_keep_files);
     m_skinDirectory = programDirectory + "Skin/";
     // The engine's construction makes the store, so the store is there before the engine's threads
     // start and goes after the engine at exit. A link that cannot start leaves its reason for the window.
@@ -44,6 +47,7 @@ bool CApplicationApp::InitInstance(const std::string& programDirectory, std::opt
 int CApplicationApp::ExitInstance()
 {
     LOG_INFO("Fieldmate exit");
+    FlushLogRepeats();
     return 0;
 }
 

@@ -1,8 +1,10 @@
 #include "app/settings.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
+#include "support/log.h"
 #include "support/profile_file.h"
 
 namespace
@@ -114,6 +116,11 @@ CSettings LoadSettings(const std::string& programDirectory)
     settings.TextOnlineColor = color("Color", "TextOnlineColor", "0,153,0");
     settings.retransmission_max = integer("Setting", "retransmission_max", "3");
     settings.retransmission_interval = integer("Setting", "retransmission_interval", "2000");
+    const std::string budget = std::to_string(kDefaultLogBudgetMb);
+    const std::string keep = std::to_string(kDefaultLogKeepFiles);
+    // Neither limit can switch the log off: at least 1 MiB of INFO lines, at least this run's file.
+    settings.log_budget_mb = std::max(1, integer("Setting", "log_budget_mb", budget.c_str()));
+    settings.log_keep_files = std::max(1, integer("Setting", "log_keep_files", keep.c_str()));
 
     settings.GridTitleFont = {settings.FontName, settings.GridTitleFontHeight, settings.GridTitleFontWeight};
     settings.GridFont = {settings.FontName, settings.GridFontHeight, settings.GridFontWeight};

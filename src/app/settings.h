@@ -1,4 +1,5 @@
-// Setting.ini: the look of the interface and the two retransmission values, read once at start-up.
+// Setting.ini: the look of the interface, the two retransmission values and the log's two limits,
+// read once at start-up.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,9 @@ struct CSettings
     ColorRef TextOnlineColor = 0;
     int retransmission_max = 0;
     int retransmission_interval = 0;
+    // The run's log: MiB after which its INFO lines stop, and how many run logs Logs keeps.
+    int log_budget_mb = 0;
+    int log_keep_files = 0;
 
     // Derived at load.
     FontSpec GridTitleFont;

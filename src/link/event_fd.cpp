@@ -56,14 +56,19 @@ WaitResult WaitReadable(int fd, const CEventFd& stop)
     return PollOnce(fd, stop, -1);
 }
 
+WaitResult WaitReadable(int fd, const CEventFd& stop, std::chrono::milliseconds timeout)
+{
+    return PollOnce(fd, stop, static_cast<int>(std::clamp<long long>(timeout.count(), 0, 24LL * 3600 * 1000)));
+}
+
 WaitResult WaitForStop(const CEventFd& stop, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     // Polls at least once, so that a zero timeout still sees a stop.
     for (;;)
     {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        // Rounded up: a part of a millisecond left would otherwise poll with 0 and spin until it passed.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         // poll takes an int of milliseconds; a longer wait goes round in steps.
         const int step = static_cast<int>(std::clamp<long long>(left.count(), 0, 24LL * 3600 * 1000));
         if (PollOnce(-1, stop, step) == WaitResult::Stop)

@@ -33,6 +33,8 @@ enum class WaitResult
 
 // Waits until fd is readable or stop is signalled. A negative fd waits on stop alone.
 WaitResult WaitReadable(int fd, const CEventFd& stop);
+// The same, for at most timeout (at least one look, however short).
+WaitResult WaitReadable(int fd, const CEventFd& stop, std::chrono::milliseconds timeout);
 
 // Waits up to timeout for stop; Stop or Timeout. Long timeouts (days) are fine.
 WaitResult WaitForStop(const CEventFd& stop, std::chrono::milliseconds timeout);

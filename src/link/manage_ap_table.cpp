@@ -16,7 +16,7 @@ namespace
 ap_text_field<32> LocalTextField(const ap_text_field<32>& device)
 {
     ap_text_field<32> local;
-    local.Assign(DeviceTextToLocal(device.View()));
+    local.Assign(DeviceTextToLocal(device.View(), local.kCapacity));
     return local;
 }
 
@@ -67,9 +67,8 @@ bool CManageApTable::AddManageAp(const ap_packet_info& packet)
     const ap_discover_info report = ReadDiscoverInfo(packet);
 
     std::lock_guard guard(m_lock);
-    auto record =
-        std::find_if(m_records.begin(), m_records.end(), [&](const manage_ap_info& r) { return r.mac == mac; });
-    if (record == m_records.end())
+    manage_ap_info* record = Find(mac);
+    if (record == nullptr)
     {
         manage_ap_info added{};
         added.ip = ip;
@@ -92,6 +91,7 @@ bool CManageApTable::AddManageAp(const ap_packet_info& packet)
             added.tdmaEn = report.tdmaEn;
         }
         m_records.push_back(added);
+        m_byMac[mac] = m_records.size() - 1;
         return true;
     }
     record->ap_type = head.ap_type;
@@ -100,19 +100,17 @@ bool CManageApTable::AddManageAp(const ap_packet_info& packet)
     return !(record->ip == ip && record->state == kManageApConfigured);
 }
 
-bool CManageApTable::UpdateManageApHeartbeat(const ap_packet_info& packet)
+bool CManageApTable::UpdateManageApHeartbeat(const std::string& mac, const std::string& ip,
+                                             const ap_heartbeat_info& heartbeat)
 {
-    const std::string mac = PacketMacText(packet);
-    const ap_heartbeat_info heartbeat = ReadHeartbeatInfo(packet);
     std::lock_guard guard(m_lock);
-    auto record =
-        std::find_if(m_records.begin(), m_records.end(), [&](const manage_ap_info& r) { return r.mac == mac; });
-    if (record == m_records.end())
+    manage_ap_info* record = Find(mac);
+    if (record == nullptr)
         return false;
     record->countdown = kHeartbeatCountdown;
     record->up_time = heartbeat.up_time;
     record->version = heartbeat.version;
-    record->ip = SenderIpText(packet);
+    record->ip = ip;
     return true;
 }
 
@@ -203,6 +201,8 @@ std::vector<manage_ap_info> CManageApTable::CheckHeartbeat()
         removed.push_back(*record);
         record = m_records.erase(record);
     }
+    if (!removed.empty())
+        Reindex();
     return removed;
 }
 
@@ -217,7 +217,8 @@ void CManageApTable::ForEachPending(const std::function<void(const manage_ap_inf
 void CManageApTable::DeletePending()
 {
     std::lock_guard guard(m_lock);
-    std::erase_if(m_records, [](const manage_ap_info& record) { return record.state == kManageApPending; });
+    if (std::erase_if(m_records, [](const manage_ap_info& record) { return record.state == kManageApPending; }) > 0)
+        Reindex();
 }
 
 std::vector<std::string> CManageApTable::UnmanagedMacs(const std::vector<std::string>& macs) const
@@ -248,6 +249,19 @@ void CManageApTable::GetPendingApList(std::vector<ap_info_stu>& rows, int maximu
             continue;
         rows.push_back(PendingRow(record));
     }
+}
+
+manage_ap_info* CManageApTable::Find(const std::string& mac)
+{
+    const auto found = m_byMac.find(mac);
+    return found != m_byMac.end() ? &m_records[found->second] : nullptr;
+}
+
+void CManageApTable::Reindex()
+{
+    m_byMac.clear();
+    for (size_t i = 0; i < m_records.size(); ++i)
+        m_byMac.emplace(m_records[i].mac, i);
 }
 
 std::vector<manage_ap_info> CManageApTable::Snapshot() const

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "protocol/config_info.h"
+#include "protocol/device_reports.h"
 #include "protocol/packet_head.h"
 #include "protocol/wire_types.h"
 
@@ -46,8 +48,9 @@ public:
     // other than its configured one). An all-zero MAC logs "pack mac is 0" and gives false.
     bool AddManageAp(const ap_packet_info& packet);
 
-    // A heartbeat: countdown, up time, version and address of the MAC's record. False without one.
-    bool UpdateManageApHeartbeat(const ap_packet_info& packet);
+    // A heartbeat from mac at ip: countdown, up time, version and address of the MAC's record. False
+    // without one.
+    bool UpdateManageApHeartbeat(const std::string& mac, const std::string& ip, const ap_heartbeat_info& heartbeat);
 
     // A configuration report: accepted (the record becomes configured at the report's address) when
     // the MAC has a record and no other configured record holds that address.
@@ -78,6 +81,13 @@ public:
     std::vector<manage_ap_info> Snapshot() const;
 
 private:
+    // The record of the MAC, or null. Under m_lock.
+    manage_ap_info* Find(const std::string& mac);
+    // After records were removed. Under m_lock.
+    void Reindex();
+
     mutable std::mutex m_lock;
     std::vector<manage_ap_info> m_records;
+    // Where each MAC's record is: a heartbeat of a thousand devices finds its own without a walk.
+    std::unordered_map<std::string, size_t> m_byMac;
 };

@@ -12,7 +12,8 @@ constexpr size_t kBatchLimit = 256;
 
 } // namespace
 
-void RunReceiveLoop(int socketFd, ApChannel channel, CPacketQueue& queue, const CEventFd& stop)
+void RunReceiveLoop(int socketFd, ApChannel channel, CPacketQueue& queue, const CEventFd& stop,
+                    std::chrono::milliseconds linger)
 {
     if (socketFd < 0)
         return;
@@ -20,6 +21,7 @@ void RunReceiveLoop(int socketFd, ApChannel channel, CPacketQueue& queue, const 
     uint8_t buffer[kApPacketMaxSize];
     while (WaitReadable(socketFd, stop) != WaitResult::Stop)
     {
+        bool drained = false;
         while (batch.size() < kBatchLimit)
         {
             sockaddr_in from{};
@@ -30,7 +32,10 @@ void RunReceiveLoop(int socketFd, ApChannel channel, CPacketQueue& queue, const 
             if (received < 0 && errno == EINTR)
                 continue;
             if (received < 0)
+            {
+                drained = true;
                 break;
+            }
             if (static_cast<size_t>(received) > sizeof(buffer) || from.sin_family != AF_INET)
                 continue;
             std::optional<ap_packet_info> packet =
@@ -40,5 +45,8 @@ void RunReceiveLoop(int socketFd, ApChannel channel, CPacketQueue& queue, const 
         }
         if (!batch.empty())
             queue.Append(batch);
+        // Only a drained socket rests: what waits beyond a full batch is taken at once, as without a linger.
+        if (drained && linger.count() > 0 && WaitForStop(stop, linger) == WaitResult::Stop)
+            return;
     }
 }

@@ -1,6 +1,7 @@
 // The engine's life: construction, Init with its sockets and threads, the thread loops, shutdown.
 #include "link/transmit_manage.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "link/ap_socket.h"
@@ -28,6 +29,13 @@ PreparedInstance& Prepared()
     return prepared;
 }
 
+std::chrono::milliseconds AnswerWindow(int retransmissionMax, int retransmissionInterval)
+{
+    // The interval counts as an unsigned number of milliseconds, as the retransmission thread uses it.
+    const std::chrono::milliseconds interval(static_cast<uint32_t>(retransmissionInterval));
+    return std::max(retransmissionMax, 0) * interval + kAnswerMargin;
+}
+
 } // namespace
 
 void AcTransmitManage::PrepareInstance(std::unique_ptr<CApSender> sender, std::string adapterLibraryPath)
@@ -50,6 +58,7 @@ AcTransmitManage::AcTransmitManage(std::unique_ptr<CApSender> sender, CSqlManage
 {
     if (m_ownsSockets)
         m_sender = std::make_unique<CSocketSender>(socket_discover_send, socket_heartbeat);
+    m_recent.SetAnswerWindow(AnswerWindow(m_retransmissionMax, m_retransmissionInterval));
     m_adapterLibrary.Load(adapterLibraryPath);
     LOG_INFO("LoadLibrary dll %lu", static_cast<unsigned long>(m_adapterLibrary.Handle()));
 }
@@ -72,6 +81,7 @@ bool AcTransmitManage::Init(int retransmissionMax, int retransmissionInterval)
     StopThreads();
     m_retransmissionMax = retransmissionMax;
     m_retransmissionInterval = retransmissionInterval;
+    m_recent.SetAnswerWindow(AnswerWindow(retransmissionMax, retransmissionInterval));
     {
         std::lock_guard guard(m_initFailureLock);
         m_initFailure.clear();
@@ -151,13 +161,15 @@ bool AcTransmitManage::StartThreads()
     return start(thread_recv_discover, "create thread_recv_discover fail",
                  [this] { ReceiveThreadFunc(socket_discover_recv, ApChannel::DiscoverReports, m_discoverQueue); }) &&
            start(thread_recv_heartbeat, "create thread_recv_heartbeat fail",
-                 [this] { ReceiveThreadFunc(socket_heartbeat, ApChannel::Heartbeats, m_heartbeatQueue); }) &&
+                 [this] {
+                     ReceiveThreadFunc(socket_heartbeat, ApChannel::Heartbeats, m_heartbeatQueue,
+                                       kHeartbeatReceiveLinger);
+                 }) &&
            start(thread_recv_config, "create thread_recv_config fail",
                  [this] { ReceiveThreadFunc(socket_config, ApChannel::Replies, m_configQueue); }) &&
            start(thread_manage_discover, "create thread_manage_discover fail",
                  [this] { ManageThreadFunc(m_discoverQueue, &AcTransmitManage::ManageDiscoverPacket, false); }) &&
-           start(thread_manage_heartbeat, "create thread_manage_heartbeat fail",
-                 [this] { ManageThreadFunc(m_heartbeatQueue, &AcTransmitManage::ManageHeartbeatPacket, false); }) &&
+           start(thread_manage_heartbeat, "create thread_manage_heartbeat fail", [this] { HeartbeatThreadFunc(); }) &&
            start(thread_manage_config, "create thread_manage_config fail",
                  [this] { ManageThreadFunc(m_configQueue, &AcTransmitManage::ManageConfigPacket, true); }) &&
            start(thread_check_heartbeat, "create thread_check_heartbeat fail",
@@ -177,9 +189,10 @@ void AcTransmitManage::StopThreads()
             thread->join();
 }
 
-void AcTransmitManage::ReceiveThreadFunc(const CUniqueFd& socket, ApChannel channel, CPacketQueue& queue)
+void AcTransmitManage::ReceiveThreadFunc(const CUniqueFd& socket, ApChannel channel, CPacketQueue& queue,
+                                         std::chrono::milliseconds linger)
 {
-    RunReceiveLoop(socket.Get(), channel, queue, m_stop);
+    RunReceiveLoop(socket.Get(), channel, queue, m_stop, linger);
 }
 
 void AcTransmitManage::ManageThreadFunc(CPacketQueue& queue, void (AcTransmitManage::*handle)(const ap_packet_info&),
@@ -197,6 +210,42 @@ void AcTransmitManage::ManageThreadFunc(CPacketQueue& queue, void (AcTransmitMan
             (this->*handle)(packet);
         }
     }
+}
+
+void AcTransmitManage::HeartbeatThreadFunc()
+{
+    const CEventFd& event = m_heartbeatQueue.Event();
+    std::vector<heartbeat_row> updates;
+    auto due = std::chrono::steady_clock::time_point::max();
+    for (;;)
+    {
+        WaitResult woke = WaitResult::Timeout;
+        if (updates.empty())
+            woke = WaitReadable(event.Fd(), m_stop);
+        else if (const auto now = std::chrono::steady_clock::now(); now < due)
+            woke = WaitReadable(event.Fd(), m_stop, std::chrono::ceil<std::chrono::milliseconds>(due - now));
+        if (woke == WaitResult::Stop)
+            break;
+        if (woke == WaitResult::Event)
+        {
+            event.Consume();
+            const std::vector<ap_packet_info> packets = m_heartbeatQueue.TakeAll();
+            if (m_heartbeatHandlingOff.load(std::memory_order_relaxed))
+                continue;
+            if (updates.empty())
+                due = std::chrono::steady_clock::now() + kHeartbeatStoreDelay;
+            for (const ap_packet_info& packet : packets)
+            {
+                if (m_stopping)
+                    return;
+                HandleHeartbeat(packet, updates);
+            }
+        }
+        if (!updates.empty() && std::chrono::steady_clock::now() >= due)
+            WriteHeartbeats(updates);
+    }
+    // What was acknowledged reaches the store, as it would have without the wait.
+    WriteHeartbeats(updates);
 }
 
 void AcTransmitManage::CheckHeartbeatThreadFunc()

@@ -20,14 +20,26 @@
 #include "link/manage_ap_table.h"
 #include "link/packet_queue.h"
 #include "link/packet_sender.h"
+#include "link/recent_requests.h"
 #include "link/retransmission_list.h"
 #include "support/unique_fd.h"
 
 class CSqlManagement;
+struct heartbeat_row;
 
 constexpr int kDefaultRetransmissionMax = 3;
 constexpr int kDefaultRetransmissionInterval = 2000; // milliseconds
 constexpr std::chrono::milliseconds kHeartbeatCheckPeriod{10000};
+// How long after the last send of a request its answer still counts: the retransmission window
+// (maximum count times interval) plus this, which covers an answer to the last resend, sent just
+// before the entry is dropped, and the device's time to act on the request.
+constexpr std::chrono::milliseconds kAnswerMargin{5000};
+// Heartbeats reach the store at most this long after they were acknowledged, gathered into one
+// transaction: a thousand devices cost a few writes of the file a second instead of two hundred.
+constexpr std::chrono::milliseconds kHeartbeatStoreDelay{250};
+// The heartbeat receive thread rests this long after each batch: an acknowledgement leaves at most
+// this much later, and at a thousand devices each wake-up takes ten heartbeats instead of one.
+constexpr std::chrono::milliseconds kHeartbeatReceiveLinger{50};
 
 class AcTransmitManage
 {
@@ -88,6 +100,13 @@ public:
     void CheckManageApRetransmission();
     void RebuildLocalIpList(const std::vector<local_adapter_info>& adapters);
 
+    // Tests: the clock that times requests and their answers (null: the steady clock).
+    void SetClock(CRecentRequests::Clock::time_point (*clock)()) { m_clock = clock; }
+
+    // Benchmarks only: heartbeats are taken from their queue and dropped unhandled, so that what
+    // their handling costs shows against what receiving them costs.
+    void SetHeartbeatHandlingOff(bool off) { m_heartbeatHandlingOff = off; }
+
     // Copies of the engine's lists, for tests and diagnostics.
     std::vector<manage_ap_info> ManagedDevices() const { return m_manageAps.Snapshot(); }
     std::vector<retransmission_info> RetransmissionEntries() const { return m_retransmissions.Entries(); }
@@ -107,14 +126,27 @@ private:
     // The device at ip answered a settings request with success: ask it for its configuration.
     void QueryChangedConfig(const std::string& ip, uint16_t answeredType, const std::string& mac);
 
+    // One heartbeat: the table, the log line and the acknowledge; its store update is added to updates.
+    void HandleHeartbeat(const ap_packet_info& packet, std::vector<heartbeat_row>& updates);
+    void WriteHeartbeats(std::vector<heartbeat_row>& updates);
+
+    // The parts of ManageConfigPacket for the two reports: a configuration and a site survey datagram.
+    void ManageConfigReport(const ap_packet_info& packet, const std::string& ip, const std::string& mac);
+    void ManageSurveyReport(const ap_packet_info& packet, const std::string& mac);
+    CRecentRequests::Clock::time_point Now() const;
+    uint64_t SurveyTableGeneration() const;
+
     // Keeps the failing step's line, with the reason, as the last Init failure; false.
     bool InitFailed(const std::string& line, const std::string& reason = {});
     bool CreateSockets();
     bool StartThreads();
     void StopThreads();
 
-    void ReceiveThreadFunc(const CUniqueFd& socket, ApChannel channel, CPacketQueue& queue);
+    void ReceiveThreadFunc(const CUniqueFd& socket, ApChannel channel, CPacketQueue& queue,
+                           std::chrono::milliseconds linger = std::chrono::milliseconds(0));
     void ManageThreadFunc(CPacketQueue& queue, void (AcTransmitManage::*handle)(const ap_packet_info&), bool logWake);
+    // The heartbeat manage thread: a manage thread whose store updates wait up to kHeartbeatStoreDelay.
+    void HeartbeatThreadFunc();
     void CheckHeartbeatThreadFunc();
     void RetransmissionThreadFunc();
 
@@ -138,7 +170,10 @@ private:
     CManageApTable m_manageAps;
     CLocalIpList m_localIps;
     CRetransmissionList m_retransmissions;
+    CRecentRequests m_recent;
+    std::atomic<CRecentRequests::Clock::time_point (*)()> m_clock{nullptr};
     std::atomic<bool> m_surveyComplete{false};
+    std::atomic<bool> m_heartbeatHandlingOff{false};
     std::atomic<int> m_retransmissionMax{kDefaultRetransmissionMax};
     std::atomic<int> m_retransmissionInterval{kDefaultRetransmissionInterval};
 

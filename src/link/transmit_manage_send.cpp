@@ -49,11 +49,21 @@ bool AcTransmitManage::SendPacketMutilcast(const std::string& ip, uint16_t msgTy
     if (listed)
         AddManageApRetransmission(ip, payload, msgType, length, mac);
     bool result = false;
+    bool noted = false;
     m_localIps.ForEachSameSubnet(ip,
                                  [&](const local_ip_info& entry)
                                  {
                                      if (msgType == kMsgSearchAp)
                                          m_surveyComplete = false;
+                                     // Noted before it leaves, for the same reason: its answer counts
+                                     // only once the request is on record.
+                                     if (!noted && CRecentRequests::ExpectsAnswer(msgType))
+                                     {
+                                         m_recent.NoteSent(mac, msgType, Now());
+                                         if (msgType == kMsgSearchAp)
+                                             m_recent.NoteSurvey(mac, SurveyTableGeneration());
+                                         noted = true;
+                                     }
                                      result = SendPacket(
                                          {ApRoute::RequestFromAdapter, entry.ip, kRequestGroup, kRequestPort}, payload,
                                          length, msgType, true, mac);

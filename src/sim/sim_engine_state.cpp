@@ -29,6 +29,19 @@ std::string Ip(const uint8_t (&bytes)[4])
     return IpBytesToText(std::span<const uint8_t, 4>(bytes, 4));
 }
 
+std::string Hex(std::span<const uint8_t> bytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (uint8_t byte : bytes)
+    {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0f];
+    }
+    return text;
+}
+
 } // namespace
 
 void CSimEngine::MarkChanged()
@@ -94,6 +107,8 @@ void CSimEngine::WriteState()
                                            : "running"},
             {"tools", tools},
             {"requests", requests},
+            // The configuration report the device would send now, byte for byte.
+            {"config", Hex(RecordBytes(device.ConfigReport(now)))},
         });
     }
     const std::string temporary = m_options.stateFile + ".tmp";

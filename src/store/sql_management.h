@@ -3,11 +3,13 @@
 // lock for its whole run.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +22,19 @@
 #include "store/sqlite_statement.h"
 #include "store/store_records.h"
 #include "support/language.h"
+
+// The survey table never holds more access points than this. A device's radio lists a few hundred
+// at most in one scan, so 512 holds the busiest site with room to spare, while a flood of survey
+// datagrams (a packet count of 255 could announce 8,160 entries) cannot grow the table past ~50 KB.
+constexpr int64_t kSurveyRowLimit = 512;
+
+// One device's heartbeat as the store takes it: MAC and IP texts, up time in seconds.
+struct heartbeat_row
+{
+    std::string mac;
+    std::string ip;
+    uint32_t up_time;
+};
 
 // The language key shown when the database cannot be opened; the store then stays unusable.
 constexpr const char* kDatabaseOpenFailedMessage = TextKey("Failed to open database, unable to get data.");
@@ -51,17 +66,24 @@ public:
 
     // Stores the device's row, adding it or replacing the one with its MAC, as online.
     bool SaveDeviceConfig(const ap_info_stu& record);
-    // Adds or replaces the row of each access point of one survey datagram. Always true.
-    bool SaveSurveyReport(const ap_survey_info& report);
+    // Adds or replaces the row of each access point of one survey datagram, adding none once the table
+    // holds kSurveyRowLimit rows. With a generation, writes only while the table is still in it (not
+    // cleared since). Always true.
+    bool SaveSurveyReport(const ap_survey_info& report, std::optional<uint64_t> generation = std::nullopt);
     // Up time and address of a device that has a row; false without one.
     bool UpdateHeartbeat(const std::string& mac, const std::string& ip, uint32_t upTime);
+    // The same for many heartbeats in one transaction; how many rows were updated.
+    int UpdateHeartbeats(const std::vector<heartbeat_row>& heartbeats);
     bool SetDeviceStatus(const std::string& mac, int status);
     // Upgrade wait (6) to Upgrading (7); a device in any other status is left alone.
     bool MarkUpgradeStarted(const std::string& mac);
     // Upgrade fail (9) back to Online (1); a device in any other status is left alone.
     bool ClearUpgradeFailure(const std::string& mac);
     bool DeleteDevice(const std::string& mac);
+    // Empties the survey table and starts its next generation.
     bool ClearSurveyTable();
+    // How many times the survey table was cleared: what a survey's reports belong to.
+    uint64_t SurveyTableGeneration() const { return m_surveyGeneration.load(); }
 
     // Queries. Each returns false when the store is unusable or the query cannot run, and then
     // leaves its outputs as they were.
@@ -109,6 +131,7 @@ private:
                        const std::function<void(const CSqliteStatement&)>& read);
 
     std::string m_path;
+    std::atomic<uint64_t> m_surveyGeneration{0};
     std::mutex m_lock;
     CSqliteDatabase m_database;
     // Prepared once per text and reused; destroyed before the connection.

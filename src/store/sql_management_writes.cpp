@@ -101,7 +101,7 @@ bool CSqlManagement::SaveDeviceConfig(const ap_info_stu& record)
     return write->Run();
 }
 
-bool CSqlManagement::SaveSurveyReport(const ap_survey_info& report)
+bool CSqlManagement::SaveSurveyReport(const ap_survey_info& report, std::optional<uint64_t> generation)
 {
     const size_t count = std::min<size_t>(report.icount, kSurveyMaxEntries);
     std::vector<survey_row_values> rows;
@@ -112,6 +112,19 @@ bool CSqlManagement::SaveSurveyReport(const ap_survey_info& report)
     std::lock_guard guard(m_lock);
     if (!m_database.IsOpen() || rows.empty())
         return true;
+    // A clear after the caller looked is seen here, under the lock that the clear's delete takes too.
+    if (generation && *generation != m_surveyGeneration.load())
+        return true;
+    CSqliteStatement* counter = Statement("select count(*) from ap_other_info");
+    if (counter == nullptr)
+        return true;
+    int64_t stored = 0;
+    {
+        CStatementScope scope(*counter);
+        if (counter->Next() != CSqliteStatement::Step::Row)
+            return true;
+        stored = counter->ColumnInt(0);
+    }
     // One transaction for the datagram: one write of the file instead of one per entry.
     const bool inTransaction = m_database.Execute("begin");
     for (const survey_row_values& row : rows)
@@ -120,12 +133,15 @@ bool CSqlManagement::SaveSurveyReport(const ap_survey_info& report)
         std::optional<int64_t> id;
         if (find == nullptr || !FindRowId(*find, std::get<std::string>(row[OTHER_MAC]), id))
             continue;
+        // A full table still takes the latest values of the access points it holds.
+        if (!id && stored >= kSurveyRowLimit)
+            continue;
         CSqliteStatement* write = Statement(id ? UpdateSurveySql() : InsertSurveySql());
         if (write == nullptr)
             continue;
         CStatementScope scope(*write);
-        if (BindRowValues(*write, row) && (!id || write->BindInt(OTHER_COLUMN_COUNT, *id)))
-            write->Run();
+        if (BindRowValues(*write, row) && (!id || write->BindInt(OTHER_COLUMN_COUNT, *id)) && write->Run() && !id)
+            ++stored;
     }
     if (inTransaction)
         m_database.Execute("commit");
@@ -134,20 +150,49 @@ bool CSqlManagement::SaveSurveyReport(const ap_survey_info& report)
 
 bool CSqlManagement::UpdateHeartbeat(const std::string& mac, const std::string& ip, uint32_t upTime)
 {
-    const std::string macText = LocalToUtf8(mac);
-    const std::string ipText = TrimText(LocalToUtf8(ip));
-    const std::string upTimeText = LocalToUtf8(UpTimeText(upTime));
+    return UpdateHeartbeats({{mac, ip, upTime}}) == 1;
+}
+
+int CSqlManagement::UpdateHeartbeats(const std::vector<heartbeat_row>& heartbeats)
+{
+    struct bound_row
+    {
+        std::string mac;
+        std::string ip;
+        double ipNumber;
+        uint32_t upTime;
+        std::string upTimeText;
+    };
+    std::vector<bound_row> rows;
+    rows.reserve(heartbeats.size());
+    for (const heartbeat_row& heartbeat : heartbeats)
+    {
+        std::string ip = TrimText(LocalToUtf8(heartbeat.ip));
+        const double ipNumber = static_cast<double>(IpTextToNumber(ip));
+        rows.push_back({LocalToUtf8(heartbeat.mac), std::move(ip), ipNumber, heartbeat.up_time,
+                        LocalToUtf8(UpTimeText(heartbeat.up_time))});
+    }
 
     std::lock_guard guard(m_lock);
     CSqliteStatement* update =
         Statement("update ap_info set up_time=?2, up_time_str=?3, ip=?4, ip_num=?5 where mac=?1");
-    if (update == nullptr)
-        return false;
-    CStatementScope scope(*update);
-    const bool bound = update->BindText(1, macText) && update->BindInt(2, upTime) && update->BindText(3, upTimeText) &&
-                       update->BindText(4, ipText) &&
-                       update->BindDouble(5, static_cast<double>(IpTextToNumber(ipText)));
-    return bound && update->Run() && m_database.Changes() > 0;
+    if (update == nullptr || rows.empty())
+        return 0;
+    // One transaction for all of them: a thousand devices' heartbeats cost one write of the file
+    // each time, not one each.
+    const bool inTransaction = rows.size() > 1 && m_database.Execute("begin");
+    int updated = 0;
+    for (const bound_row& row : rows)
+    {
+        CStatementScope scope(*update);
+        if (update->BindText(1, row.mac) && update->BindInt(2, row.upTime) && update->BindText(3, row.upTimeText) &&
+            update->BindText(4, row.ip) && update->BindDouble(5, row.ipNumber) && update->Run() &&
+            m_database.Changes() > 0)
+            ++updated;
+    }
+    if (inTransaction)
+        m_database.Execute("commit");
+    return updated;
 }
 
 bool CSqlManagement::UpdateStatus(const std::string& mac, int status, int requiredStatus)
@@ -190,5 +235,8 @@ bool CSqlManagement::DeleteDevice(const std::string& mac)
 
 bool CSqlManagement::ClearSurveyTable()
 {
+    // The generation moves first, so a report that was let through before the clear is refused by
+    // SaveSurveyReport instead of refilling the emptied table.
+    ++m_surveyGeneration;
     return ExecuteWithRetry("delete from ap_other_info");
 }

@@ -88,11 +88,20 @@ std::string LocalTextToDevice(std::string_view text)
     return std::string(text);
 }
 
-std::string DeviceTextToLocal(std::string_view bytes)
+std::string DeviceTextToLocal(std::string_view bytes, size_t maxBytes)
 {
     const bool hasHighBit = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
     if (!hasHighBit)
-        return std::string(bytes);
-    const std::optional<std::string> whole = COperateCharacter().CutIncompleteUtf8(bytes);
-    return Utf8ToLocal(whole ? *whole : bytes);
+        return std::string(bytes.substr(0, maxBytes));
+    std::string utf8 = SanitizeUtf8(DropIncompleteUtf8Tail(bytes));
+    if (LocalCodesetIsUtf8())
+        return std::string(CutUtf8(utf8, maxBytes));
+    // Another codeset: shorten the text a character at a time until its local form fits.
+    for (;;)
+    {
+        std::string local = Utf8ToLocal(utf8);
+        if (local.size() <= maxBytes || utf8.empty())
+            return local;
+        utf8.resize(CutUtf8(utf8, utf8.size() - 1).size());
+    }
 }

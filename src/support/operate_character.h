@@ -25,5 +25,7 @@ bool IsChineseCharacter(char16_t character);
 // otherwise unchanged.
 std::string LocalTextToDevice(std::string_view text);
 
-// Bytes from a device to local text.
-std::string DeviceTextToLocal(std::string_view bytes);
+// Bytes from a device (UTF-8) to local text: a last character that the device's field cut short is
+// dropped, any other ill-formed sequence becomes U+FFFD (or '?' where the local codeset lacks it), and
+// the result is cut to at most maxBytes without splitting a character.
+std::string DeviceTextToLocal(std::string_view bytes, size_t maxBytes = std::string::npos);

@@ -66,8 +66,112 @@ std::u16string FromBytes(const std::string& bytes)
 }
 
 const std::string_view kWideReplacement("\xFD\xFF", 2);
+const std::string_view kUtf8Replacement("\xEF\xBF\xBD", 3);
+
+// The UTF-8 sequence at the start of text: its length when well-formed (complete true), otherwise
+// the length of its maximal ill-formed part, at least 1 (complete false). truncated tells whether that
+// part was a well-formed beginning that the text's end cut short.
+struct Utf8Step
+{
+    size_t length;
+    bool complete;
+    bool truncated;
+};
+
+Utf8Step NextUtf8(std::string_view text)
+{
+    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return {1, true, false};
+    size_t count = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        count = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        count = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // no overlong forms
+        else if (lead == 0xED)
+            high = 0x9F; // no surrogates
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        count = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F; // nothing past U+10FFFF
+    }
+    else
+        return {1, false, false};
+    for (size_t i = 1; i < count; ++i)
+    {
+        if (i >= text.size())
+            return {i, false, true};
+        const unsigned char next = byte(i);
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF))
+            return {i, false, false};
+    }
+    return {count, true, false};
+}
 
 } // namespace
+
+bool IsValidUtf8(std::string_view text)
+{
+    for (size_t at = 0; at < text.size();)
+    {
+        const Utf8Step step = NextUtf8(text.substr(at));
+        if (!step.complete)
+            return false;
+        at += step.length;
+    }
+    return true;
+}
+
+std::string SanitizeUtf8(std::string_view text)
+{
+    if (IsValidUtf8(text))
+        return std::string(text);
+    std::string clean;
+    clean.reserve(text.size() + 8);
+    for (size_t at = 0; at < text.size();)
+    {
+        const Utf8Step step = NextUtf8(text.substr(at));
+        if (step.complete)
+            clean.append(text.substr(at, step.length));
+        else
+            clean.append(kUtf8Replacement);
+        at += step.length;
+    }
+    return clean;
+}
+
+std::string_view CutUtf8(std::string_view text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    size_t end = maxBytes;
+    // Back over continuation bytes to the start of the character that does not fit.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+std::string_view DropIncompleteUtf8Tail(std::string_view text)
+{
+    for (size_t at = 0; at < text.size();)
+    {
+        const Utf8Step step = NextUtf8(text.substr(at));
+        if (step.truncated)
+            return text.substr(0, at);
+        at += step.length;
+    }
+    return text;
+}
 
 std::string LocalCodeset()
 {
@@ -107,13 +211,14 @@ std::string WideToLocal(std::u16string_view text)
 std::string LocalToUtf8(std::string_view text)
 {
     if (LocalCodesetIsUtf8())
-        return std::string(text);
-    return Convert(text, "UTF-8", LocalCodeset().c_str(), "?");
+        return SanitizeUtf8(text);
+    // Convert hands back its input when the codeset is unknown to iconv.
+    return SanitizeUtf8(Convert(text, "UTF-8", LocalCodeset().c_str(), "?"));
 }
 
 std::string Utf8ToLocal(std::string_view text)
 {
     if (LocalCodesetIsUtf8())
-        return std::string(text);
+        return SanitizeUtf8(text);
     return Convert(text, LocalCodeset().c_str(), "UTF-8", "?");
 }

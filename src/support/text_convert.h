@@ -9,7 +9,17 @@
 std::string LocalCodeset();
 bool LocalCodesetIsUtf8();
 
-// Invalid input bytes become U+FFFD (wide) or '?' (narrow); the conversions never fail.
+// Whether the bytes are well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+// The text with each ill-formed sequence (each maximal ill-formed part of one) replaced by U+FFFD.
+std::string SanitizeUtf8(std::string_view text);
+// The longest start of UTF-8 text that fits in maxBytes without splitting a character.
+std::string_view CutUtf8(std::string_view text, size_t maxBytes);
+// The text without a last character whose bytes end before it is complete (a field cut short).
+std::string_view DropIncompleteUtf8Tail(std::string_view text);
+
+// Invalid input bytes become U+FFFD (wide, and UTF-8 out of a UTF-8 locale) or '?' (other narrow
+// codesets); the conversions never fail, and their UTF-8 results are always well-formed.
 std::u16string LocalToWide(std::string_view text);
 std::string WideToLocal(std::u16string_view text);
 std::string LocalToUtf8(std::string_view text);

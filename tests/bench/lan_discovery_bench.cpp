@@ -3,12 +3,10 @@
 // handled, then the same figures for ten seconds of heartbeats. Needs root; prints its figures.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
+#include "bench/bench_support.h"
 #include "common/temp_dir.h"
 #include "common/test_lan.h"
 #include "common/wait_for.h"
@@ -21,59 +19,6 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
-
-struct UdpCounters
-{
-    long long in = 0;
-    long long out = 0;
-};
-
-// The calling thread's namespace's UDP counters.
-UdpCounters ReadUdpCounters()
-{
-    std::ifstream snmp("/proc/thread-self/net/snmp");
-    std::string header;
-    std::string line;
-    while (std::getline(snmp, line))
-    {
-        if (line.rfind("Udp: ", 0) != 0)
-            continue;
-        if (header.empty())
-        {
-            header = line;
-            continue;
-        }
-        std::istringstream names(header), values(line);
-        std::string name, value;
-        UdpCounters counters;
-        while (names >> name && values >> value)
-        {
-            if (name == "InDatagrams")
-                counters.in = std::stoll(value);
-            else if (name == "OutDatagrams")
-                counters.out = std::stoll(value);
-        }
-        return counters;
-    }
-    return {};
-}
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-int StoredDevices(CSqlManagement& store)
-{
-    std::vector<ap_info_stu> page;
-    int pages = 0;
-    int online = 0;
-    store.QueryDevicePage(1, page, pages, online, 1, 1, true, "");
-    return pages;
-}
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "protocol/socket_address.h"
 #include "protocol/survey_info.h"
 #include "support/operate_character.h"
+#include "support/text_convert.h"
 #include "support/validation_rules.h"
 
 namespace
@@ -28,7 +29,11 @@ size_t Consume(std::string_view text)
     size_t sum = 0;
     for (char c : text)
         sum += static_cast<unsigned char>(c);
-    return sum + DeviceTextToLocal(text).size();
+    // The fuzzer runs in the C locale, which the tool takes as UTF-8: whatever the bytes, the local
+    // text is well-formed and fits the field it came from.
+    const std::string local = DeviceTextToLocal(text, text.size());
+    Require(IsValidUtf8(local) && local.size() <= text.size());
+    return sum + local.size();
 }
 
 void ReadRecords(const ap_packet_info& packet)

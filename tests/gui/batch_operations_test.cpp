@@ -72,10 +72,12 @@ std::vector<uint8_t> IpPayload(const std::string& ip, const std::string& mask, c
 }
 
 // What the log gained since the mark.
+// What the run logged from now on. Earlier lines are forgotten first, so that a line the case before
+// logged a moment ago is written again rather than counted as its repeat.
 class CLogMark
 {
 public:
-    CLogMark() : m_size(ReadTextFile(CurrentLogPath()).size()) {}
+    CLogMark() : m_size((FlushLogRepeats(), ReadTextFile(CurrentLogPath()).size())) {}
     std::string Since() const { return ReadTextFile(CurrentLogPath()).substr(m_size); }
 
 private:

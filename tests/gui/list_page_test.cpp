@@ -8,6 +8,7 @@
 
 #include "app/application_app.h"
 #include "app/gui/application_dlg.h"
+#include "common/log_count.h"
 #include "common/temp_dir.h"
 #include "pages/pager.h"
 #include "pages/status_dlg.h"
@@ -26,10 +27,12 @@
 namespace
 {
 
+// Lines of exactly this message, those counted as repeats included.
 int CountLogLines(const QString& message)
 {
-    const QString log = QString::fromStdString(ReadTextFile(CurrentLogPath()));
-    return static_cast<int>(log.count("]" + message + "\r\n"));
+    const std::string end = "]" + message.toStdString();
+    return static_cast<int>(
+        CountLogged(CurrentLogPath(), [&end](const std::string& line) { return line.ends_with(end); }));
 }
 
 QStringList Sorted(QStringList texts, bool ascending, const std::function<bool(const QString&, const QString&)>& less)

@@ -1,5 +1,6 @@
 // fieldmate-cli against simulated devices in a test LAN: what discover finds, how monitor sees a
 // device go silent, searching through heavy loss, and the exit codes of its failures.
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -147,6 +148,38 @@ TEST_F(CliLan, FailuresHaveTheirOwnExitCodesAndMessages)
     const nlohmann::json adapters = JsonOutput(output);
     ASSERT_EQ(adapters.size(), 1u) << output;
     EXPECT_EQ(adapters[0]["ip"], "10.77.0.1");
+}
+
+TEST_F(CliLan, EachRunHasItsLogAndStartUpKeepsOnlyTheNewestRuns)
+{
+    StartLan();
+    const std::string logs = m_program.Path() + "Logs/";
+    // Older runs: a settings file keeping 5, twelve logs of ours from years ago, and a file of someone else.
+    std::string settings = ReadTextFile(m_program.Path() + "Setting.ini");
+    settings.replace(settings.find("log_keep_files=50"), 17, "log_keep_files=5");
+    WriteTextFile(m_program.Path() + "Setting.ini", settings);
+    for (int month = 1; month <= 12; ++month)
+        WriteTextFile(logs + "2001" + (month < 10 ? "0" : "") + std::to_string(month) + "01000000.log", "old\r\n");
+    WriteTextFile(logs + "notes.txt", "mine\r\n");
+
+    // Two runs that may start in the same second each write a log of their own.
+    std::string output;
+    ASSERT_EQ(RunCli({"adapters"}, &output), 0) << output;
+    ASSERT_EQ(RunCli({"adapters"}, &output), 0) << output;
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(logs))
+        left.insert(entry.path().filename().string());
+    EXPECT_TRUE(left.count("notes.txt")) << "only the log's own files are pruned";
+    left.erase("notes.txt");
+    ASSERT_EQ(left.size(), 5u);
+    // The newest: the two runs, then the last three months of the old ones.
+    EXPECT_EQ(*left.begin(), "20011001000000.log");
+    std::vector<std::string> runs(std::next(left.begin(), 3), left.end());
+    for (const std::string& run : runs)
+    {
+        EXPECT_EQ(run.rfind("20", 0), 0u) << run;
+        EXPECT_NE(ReadTextFile(logs + run).find("Fieldmate exit"), std::string::npos) << run;
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/log_count.h"
 #include "common/netns_socket.h"
 #include "common/test_lan.h"
 #include "protocol/device_protocol.h"

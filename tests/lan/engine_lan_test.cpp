@@ -114,9 +114,7 @@ TEST_F(EngineLan, PortTakenWithoutAddressReuseFailsInit)
         ASSERT_TRUE(engine);
         EXPECT_FALSE(engine->Init(3, 2000));
         const std::string log = Log().substr(logBefore);
-        const size_t bind = log.find("[ERROR]");
-        EXPECT_NE(log.find("socket bind fail", bind), std::string::npos) << log;
-        EXPECT_NE(log.find(line, log.find("socket bind fail")), std::string::npos) << log;
+        EXPECT_NE(log.find(line), std::string::npos) << log;
         const std::string reason = engine->LastInitFailure();
         EXPECT_NE(reason.find(line), std::string::npos) << reason;
         EXPECT_NE(reason.find(std::to_string(port)), std::string::npos) << reason;
@@ -135,6 +133,8 @@ TEST_F(EngineLan, PortTakenWithoutAddressReuseFailsInit)
             EXPECT_EQ(HasListener(sockets, other), before) << other << "\n" << sockets;
         }
     }
+    // Each failed bind was logged; repeats within a second as a count after the first line.
+    EXPECT_EQ(CountLogged(CurrentLogPath(), "socket bind fail"), 4u) << Log();
 }
 
 TEST_F(EngineLan, TwoAddressesOnOneSubnetSendARequestTwiceAndABroadcastOnce)
@@ -234,8 +234,9 @@ TEST_F(EngineLan, HeartbeatsKeepArrivingWhileRequestsAndAcknowledgementsGoOut)
         ASSERT_TRUE(device.SendHeartbeat(static_cast<uint32_t>(i)));
         std::this_thread::sleep_for(1ms);
     }
+    // The same line at less than a second apart is counted by the log rather than written again.
     const auto acknowledgedInLog = [&]
-    { return CountOccurrences(Log(), "SendPacketMutilcast KAVRO_APHeartbeatAck ip:10.77.1.1"); };
+    { return CountLogged(CurrentLogPath(), "SendPacketMutilcast KAVRO_APHeartbeatAck ip:10.77.1.1"); };
     const bool allAcknowledged = WaitFor([&] { return acknowledgedInLog() >= kHeartbeats; }, 30s);
     sending = false;
     requester.join();
@@ -246,7 +247,10 @@ TEST_F(EngineLan, HeartbeatsKeepArrivingWhileRequestsAndAcknowledgementsGoOut)
     // Every heartbeat reached the engine and was acknowledged, and the last one is in the store.
     EXPECT_TRUE(allAcknowledged);
     EXPECT_EQ(acknowledgedInLog(), size_t{kHeartbeats});
+    // The store takes heartbeats gathered, a moment after their acknowledgement.
     ap_info_stu stored;
+    WaitFor([&] { return m_store->GetDeviceByMac(device.MacText(), stored) && stored.config.up_time == kHeartbeats; },
+            5s);
     ASSERT_TRUE(m_store->GetDeviceByMac(device.MacText(), stored));
     EXPECT_EQ(uint32_t{stored.config.up_time}, uint32_t{kHeartbeats});
     // On the wire each acknowledgement and request reached the device from 10.77.0.1:9787, once.

@@ -16,6 +16,8 @@ TEST(Settings, MissingFileGivesEveryDefault)
     EXPECT_EQ(settings.TextOnlineColor, MakeColorRef(0, 153, 0));
     EXPECT_EQ(settings.retransmission_max, 3);
     EXPECT_EQ(settings.retransmission_interval, 2000);
+    EXPECT_EQ(settings.log_budget_mb, 64);
+    EXPECT_EQ(settings.log_keep_files, 50);
     EXPECT_EQ(settings.GridRowHeight, 48);
     EXPECT_EQ(settings.GridTitleFont.face, "Arial");
     EXPECT_EQ(settings.GridTitleFont.weight, 700);
@@ -38,6 +40,8 @@ TEST(Settings, ShippedFileHoldsTheDefaults)
     EXPECT_EQ(shipped.GridTitleFontWeight, defaults.GridTitleFontWeight);
     EXPECT_EQ(shipped.retransmission_max, defaults.retransmission_max);
     EXPECT_EQ(shipped.retransmission_interval, defaults.retransmission_interval);
+    EXPECT_EQ(shipped.log_budget_mb, defaults.log_budget_mb);
+    EXPECT_EQ(shipped.log_keep_files, defaults.log_keep_files);
 }
 
 TEST(Settings, ValuesAsWrittenInTheFile)
@@ -50,6 +54,8 @@ TEST(Settings, ValuesAsWrittenInTheFile)
                                                     "[Setting]\r\n"
                                                     "retransmission_interval=1500ms\r\n"
                                                     "retransmission_max=\r\n"
+                                                    "log_budget_mb=0\r\n"
+                                                    "log_keep_files=7\r\n"
                                                     "[Font]\r\n"
                                                     "FontName=" +
                                                         std::string(70, 'F') + "\r\n");
@@ -59,6 +65,8 @@ TEST(Settings, ValuesAsWrittenInTheFile)
     EXPECT_EQ(settings.GridTextColor, MakeColorRef(10, 20, 30));
     EXPECT_EQ(settings.retransmission_interval, 1500);
     EXPECT_EQ(settings.retransmission_max, 0) << "a present empty value is not the default";
+    EXPECT_EQ(settings.log_budget_mb, 1) << "the log's INFO lines cannot be switched off";
+    EXPECT_EQ(settings.log_keep_files, 7);
     EXPECT_EQ(settings.FontName, std::string(63, 'F'));
     EXPECT_EQ(settings.TextDownColor, MakeColorRef(216, 34, 40)) << "missing key keeps its default";
 }

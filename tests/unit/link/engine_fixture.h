@@ -119,6 +119,13 @@ inline const TestDevice kDeviceB{{0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x02}, "10.77.1.
 inline const TestDevice kDeviceC{{0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x03}, "10.77.1.3"};
 inline const MacBytes kToolMac{0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
 
+// A clock that moves only when a test moves it.
+inline CRecentRequests::Clock::time_point g_engineFakeNow{std::chrono::hours(1)};
+inline CRecentRequests::Clock::time_point EngineFakeNow()
+{
+    return g_engineFakeNow;
+}
+
 class EngineTest : public ::testing::Test
 {
 protected:
@@ -138,6 +145,10 @@ protected:
         m_engine = std::make_unique<AcTransmitManage>(std::make_unique<CCapturingSender>(m_capture), m_store.get(),
                                                       "/nonexistent/libLocalAdapter.so");
     }
+
+    // The engine reads the test's clock from now on.
+    void SetFakeClock() { m_engine->SetClock(EngineFakeNow); }
+    static void AdvanceFakeClock(std::chrono::milliseconds step) { g_engineFakeNow += step; }
 
     // What was sent since the last call.
     std::vector<SentDatagram> TakeSent() { return m_capture->Take(); }

@@ -196,29 +196,40 @@ TEST_F(EngineTest, IpChangeMovesTheRecordWhenTheDeviceAnswers)
     EXPECT_EQ(Managed(kDeviceA)->pending_ip, "");
 }
 
-TEST_F(EngineTest, ResultRepliesSetTheStoredStatus)
+TEST_F(EngineTest, ResultRepliesToRequestsSetTheStoredStatus)
 {
     struct Case
     {
-        uint16_t msgType;
+        uint16_t request; // what the tool sent
+        uint16_t reply;
         uint8_t result;
         int status; // expected afterwards, starting from Online (1)
     };
     const Case cases[] = {
-        {kMsgBridgeSet, 0, 2},     {kMsgBridgeSet, 1, 3},     {kMsgReboot, 0, 4},        {kMsgReboot, 1, 1},
-        {kMsgVlan, 0, 4},          {kMsgVlan, 7, 1},          {kMsgRestore, 0, 5},       {kMsgRestore, 1, 1},
-        {kMsgUpgradeReport, 0, 6}, {kMsgUpgradeReport, 1, 9}, {kMsgUpgradeReport, 2, 8}, {kMsgWirelessSet, 1, 1},
-        {kMsgUpgradeStart, 0, 1},
+        {kMsgBridgeSet, kMsgBridgeSet, 0, 2},
+        {kMsgBridgeSet, kMsgBridgeSet, 1, 3},
+        {kMsgReboot, kMsgReboot, 0, 4},
+        {kMsgReboot, kMsgReboot, 1, 1},
+        {kMsgVlan, kMsgVlan, 0, 4},
+        {kMsgVlan, kMsgVlan, 7, 1},
+        {kMsgRestore, kMsgRestore, 0, 5},
+        {kMsgRestore, kMsgRestore, 1, 1},
+        {kMsgUpgradeRequest, kMsgUpgradeReport, 0, 6},
+        {kMsgUpgradeRequest, kMsgUpgradeReport, 1, 9},
+        {kMsgUpgradeStart, kMsgUpgradeReport, 2, 8},
+        {kMsgWirelessSet, kMsgWirelessSet, 1, 1},
+        {kMsgUpgradeStart, kMsgUpgradeStart, 0, 1},
     };
     Configure(kDeviceA);
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "type " << c.msgType << " result " << int{c.result});
+        SCOPED_TRACE(testing::Message() << "type " << c.reply << " result " << int{c.result});
         ASSERT_TRUE(m_store->SetDeviceStatus(kDeviceA.MacText(), 1));
+        ASSERT_TRUE(m_engine->SendPacketMutilcast(kDeviceA.ip, c.request, nullptr, 0, kDeviceA.MacText(), true));
         NewLog();
-        m_engine->ManageConfigPacket(kDeviceA.Reply(c.msgType, {c.result}));
+        m_engine->ManageConfigPacket(kDeviceA.Reply(c.reply, {c.result}));
         EXPECT_EQ(StoredStatus(kDeviceA), c.status);
-        if (c.msgType == kMsgBridgeSet)
+        if (c.reply == kMsgBridgeSet)
         {
             EXPECT_NE(NewLog().find("msg_type:7, mac:00:1a:2b:3c:4d:01, result:" + std::to_string(c.status) +
                                     "--bridge configuration"),
@@ -227,6 +238,7 @@ TEST_F(EngineTest, ResultRepliesSetTheStoredStatus)
     }
 
     // The upgrade start moves a waiting device on to upgrading.
+    ASSERT_TRUE(m_engine->SendPacketMutilcast(kDeviceA.ip, kMsgUpgradeStart, nullptr, 0, kDeviceA.MacText(), true));
     m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgUpgradeReport, {0}));
     m_engine->ManageConfigPacket(kDeviceA.Reply(kMsgUpgradeStart));
     EXPECT_EQ(StoredStatus(kDeviceA), 7);
@@ -250,6 +262,9 @@ TEST_F(EngineTest, SettingsAnsweredWithSuccessAreFollowedByAConfigurationQuery)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "type " << c.msgType);
+        // A reply counts only as the answer to a request.
+        ASSERT_TRUE(m_engine->SendPacketMutilcast(kDeviceA.ip, c.msgType, nullptr, 0, kDeviceA.MacText(), true));
+        TakeSent();
         m_engine->ManageConfigPacket(kDeviceA.Reply(c.msgType, c.payload));
         const std::vector<SentDatagram> sent = TakeSent();
         if (!c.queried)

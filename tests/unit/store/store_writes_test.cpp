@@ -6,6 +6,7 @@
 
 #include "store/display_values.h"
 #include "store/sql_management.h"
+#include "support/text_convert.h"
 #include "unit/store/store_test_support.h"
 
 namespace
@@ -197,6 +198,27 @@ TEST_F(StoreWrites, TextLengthsAreCutToTheirFields)
     EXPECT_EQ(read.config.version.len, 0);
 }
 
+TEST_F(StoreWrites, IllFormedTextsAreStoredAsWellFormedUtf8)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    ap_info_stu device = TestDevice(3);
+    device.config.ap_name.Assign("Roof\xFF\xFE");
+    device.config.version.Assign("V1\xC3");
+    device.config.ssid.Assign("\xED\xA0\x80net");
+    device.config.wpa_key.Assign("key\x80");
+    ASSERT_TRUE(Store().SaveDeviceConfig(device));
+    EXPECT_EQ(RawColumn(TestMac(3), "ap_name"), "Roof" + fffd + fffd);
+    EXPECT_EQ(RawColumn(TestMac(3), "version"), "V1" + fffd);
+    EXPECT_EQ(RawColumn(TestMac(3), "ssid"), fffd + fffd + fffd + "net");
+    EXPECT_EQ(RawColumn(TestMac(3), "wpa_key"), "key" + fffd);
+
+    config_otherwl_basic entry = SurveyEntry(9, -50, "ap\xFF");
+    ASSERT_TRUE(Store().SaveSurveyReport(Survey(1, 0, {entry})));
+    const std::string surveyed = RawColumn(MacBytesToText(entry.mac), "ssid", "ap_other_info");
+    EXPECT_EQ(surveyed, "ap" + fffd);
+    EXPECT_TRUE(IsValidUtf8(surveyed));
+}
+
 TEST_F(StoreWrites, IpNumberIsTheUnsignedAddress)
 {
     struct Case
@@ -262,6 +284,23 @@ TEST_F(StoreWrites, HeartbeatSetsUpTimeAndAddressOnly)
     EXPECT_EQ(RawColumn(TestMac(4), "up_time_str"), UpTimeText(86400 + 3661));
     EXPECT_EQ(read.ap_status, kStatusRestarting);
     EXPECT_EQ(read.config.ap_name.View(), "device 4");
+}
+
+TEST_F(StoreWrites, HeartbeatsOfManyDevicesInOneCall)
+{
+    for (int number : {1, 2, 3})
+        ASSERT_TRUE(Store().SaveDeviceConfig(TestDevice(number)));
+    const std::vector<heartbeat_row> heartbeats = {{TestMac(1), "10.0.0.21", 100},
+                                                   {TestMac(9), "10.0.0.29", 900}, // no row: none made
+                                                   {TestMac(3), "10.0.0.23", 300},
+                                                   {TestMac(1), "10.0.0.31", 101}}; // the later one wins
+    EXPECT_EQ(Store().UpdateHeartbeats(heartbeats), 3);
+    EXPECT_EQ(RawColumn(TestMac(1), "ip"), "10.0.0.31");
+    EXPECT_EQ(RawColumn(TestMac(1), "up_time"), "101");
+    EXPECT_EQ(RawColumn(TestMac(2), "up_time"), "2");
+    EXPECT_EQ(RawColumn(TestMac(3), "up_time_str"), UpTimeText(300));
+    EXPECT_EQ(RowCount("ap_info"), 3);
+    EXPECT_EQ(Store().UpdateHeartbeats({}), 0);
 }
 
 TEST_F(StoreWrites, UpgradeTransitionsMoveOnlyFromTheirStatus)
@@ -342,4 +381,18 @@ TEST_F(StoreWrites, SurveyDatagramEdges)
 
     EXPECT_TRUE(Store().ClearSurveyTable());
     EXPECT_EQ(RowCount("ap_other_info"), 0);
+}
+
+TEST_F(StoreWrites, SurveyRowsOfAnEarlierGenerationAreNotWritten)
+{
+    const uint64_t generation = Store().SurveyTableGeneration();
+    ASSERT_TRUE(Store().SaveSurveyReport(Survey(1, 0, {SurveyEntry(1, -50, "a")}), generation));
+    EXPECT_EQ(RowCount("ap_other_info"), 1);
+    ASSERT_TRUE(Store().ClearSurveyTable());
+    EXPECT_EQ(Store().SurveyTableGeneration(), generation + 1);
+    // A report let through before the clear does not refill the emptied table.
+    EXPECT_TRUE(Store().SaveSurveyReport(Survey(1, 0, {SurveyEntry(2, -50, "b")}), generation));
+    EXPECT_EQ(RowCount("ap_other_info"), 0);
+    EXPECT_TRUE(Store().SaveSurveyReport(Survey(1, 0, {SurveyEntry(2, -50, "b")}), generation + 1));
+    EXPECT_EQ(RowCount("ap_other_info"), 1);
 }

@@ -58,6 +58,49 @@ TEST_F(DeviceText, DeviceTextToLocal)
     EXPECT_EQ(DeviceTextToLocal(ssid), ssid.substr(0, 31));
 }
 
+TEST_F(DeviceText, IllFormedDeviceTextBecomesReplacementCharacters)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case
+    {
+        std::string input;
+        std::string local;
+    };
+    const Case cases[] = {
+        {"ab\xFF"
+         "cd",
+         "ab" + fffd + "cd"},
+        {"\x80\x80", fffd + fffd},                          // lone continuation bytes
+        {"\xC0\xAF", fffd + fffd},                          // overlong '/'
+        {"\xED\xA0\x80", fffd + fffd + fffd},               // a surrogate
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},    // past U+10FFFF
+        {"\xE4\xB8x" + kZhong, fffd + "x" + kZhong},        // one cut character inside: one U+FFFD
+        {"caf\xC3\xA9 " + kZhong, "caf\xC3\xA9 " + kZhong}, // well-formed text passes unchanged
+        {"ab\xE4\xB8", "ab"},                               // cut short by the field's end: dropped
+    };
+    for (const Case& c : cases)
+    {
+        const std::string local = DeviceTextToLocal(c.input);
+        EXPECT_EQ(local, c.local) << c.input;
+        EXPECT_TRUE(IsValidUtf8(local)) << c.input;
+    }
+    // The store and the screen get well-formed text whatever the bytes.
+    EXPECT_EQ(LocalToUtf8("n\xFE"), "n" + fffd);
+    EXPECT_EQ(Utf8ToLocal("n\xFE"), "n" + fffd);
+}
+
+TEST_F(DeviceText, ConvertedTextIsCutToItsFieldOnACharacterBoundary)
+{
+    // 32 bad bytes grow to 96 bytes of U+FFFD; a 32-byte field holds ten of them.
+    const std::string local = DeviceTextToLocal(std::string(32, '\xFF'), 32);
+    EXPECT_EQ(local.size(), 30u);
+    EXPECT_TRUE(IsValidUtf8(local));
+    EXPECT_EQ(DeviceTextToLocal("a" + kZhong + kZhong, 6), "a" + kZhong);
+    EXPECT_EQ(DeviceTextToLocal("plain text", 5), "plain");
+    EXPECT_EQ(CutUtf8("ab" + kZhong, 4), "ab");
+    EXPECT_EQ(CutUtf8("ab" + kZhong, 5), "ab" + kZhong);
+}
+
 TEST_F(DeviceText, LocalTextToDeviceSendsUtf8OnlyWithAChineseCharacter)
 {
     EXPECT_EQ(LocalTextToDevice("Roof AP"), "Roof AP");
