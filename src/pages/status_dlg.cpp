@@ -57,11 +57,11 @@ ListPageSpec StatusPageSpec()
         {TextKey("OperationMode"), 62},
         {TextKey("SSID"), 86},
         {TextKey("Channel"), 64},
-        {TextKey("Version"), 98},
+        {TextKey("Version"), 92},
         {TextKey("Transparent bridge"), 58},
         {TextKey("Slotra"), 54},
         {TextKey("Time"), 82},
-        {TextKey("Operate"), 56, GridCellKind::Picture},
+        {TextKey("Operate"), 62, GridCellKind::Picture},
     };
     spec.sortCodes = {
         {kStatusColumnLocation, 2}, {kStatusColumnType, 3},  {kStatusColumnIp, 1},      {kStatusColumnMac, 0},
