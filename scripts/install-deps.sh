@@ -9,6 +9,7 @@ packages=(
   clang-14 libfuzzer-14-dev libclang-rt-14-dev llvm-14
   iproute2 nftables procps curl tftp-hpa python3 tcpdump tshark
   fonts-wqy-microhei
+  dpkg-dev fakeroot lintian debootstrap libcap2-bin
 )
 
 missing=()

@@ -14,6 +14,8 @@ QT_QPA_PLATFORM=offscreen "$work/make_skin" "$work"
 convert "$work"/icon_{16,24,32,48,64,256}.png "$work/Application.ico"
 convert -delay 8 -loop 0 -dispose previous "$work"/wait_frame_*.png -background white -alpha remove \
   -colors 64 "$work/wait_search.gif"
+# The package's menu icon is the largest size, as a PNG of its own.
+cp "$work/icon_256.png" packaging/fieldmate.png
 rm -f "$work"/icon_*.png "$work"/wait_frame_*.png "$work/make_skin"
 
 mkdir -p resources/Skin

@@ -8,6 +8,7 @@
 #include "support/language.h"
 #include "support/log.h"
 #include "support/program_dir.h"
+#include "support/user_dirs.h"
 
 CApplicationApp& CApplicationApp::Instance()
 {
@@ -18,21 +19,27 @@ CApplicationApp& CApplicationApp::Instance()
 bool CApplicationApp::InitInstance(const std::string& programDirectory, std::optional<uint32_t> fixedLcid)
 {
     setlocale(LC_ALL, "");
-    // Everything that finds its files relative to the program (store, adapter library) uses this one.
+    // Everything that finds its files relative to the program (adapter library) uses this one; the
+    // store and the log write where the user may write.
     SetProgramDirectory(programDirectory);
+    const std::string stateDirectory = ChooseStateDirectory(programDirectory);
+    SetStateDirectory(stateDirectory);
 
     // The log first: everything after it may log. A log that cannot be created is simply off.
-    OpenLog(programDirectory);
+    OpenLog(stateDirectory);
     LOG_INFO("Fieldmate %s start", FIELDMATE_VERSION_TEXT);
+    if (stateDirectory != programDirectory)
+        LOG_INFO("Logs and database in %s: the program folder %s is not writable", stateDirectory.c_str(),
+                 programDirectory.c_str());
 
     if (!AcquireSingleInstanceLock(kSingleInstanceName))
         return false;
 
     m_programDirectory = programDirectory;
     InitLanguage(programDirectory, fixedLcid.value_or(SystemDefaultLcid()));
-    m_settings = LoadSettings(programDirectory);
+    m_settings = LoadSettings(programDirectory, UserSettingsPath(programDirectory));
     SetLogSizeBudget(static_cast<uint64_t>(m_settings.log_budget_mb) << 20);
-    if (const int deleted = PruneLogFiles(programDirectory, m_settings.log_keep_files); deleted > 0)
+    if (const int deleted = PruneLogFiles(stateDirectory, m_settings.log_keep_files); deleted > 0)
         LOG_INFO("Logs: %d older log files deleted, %d kept", deleted, m_settings.log_keep_files);
     m_skinDirectory = programDirectory + "Skin/";
     // The engine's construction makes the store, so the store is there before the engine's threads

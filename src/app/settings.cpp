@@ -73,12 +73,13 @@ ColorRef ParseSettingColor(std::string_view text)
     return MakeColorRef(parts[0], parts[1], parts[2]);
 }
 
-CSettings LoadSettings(const std::string& programDirectory)
+CSettings LoadSettings(const std::string& programDirectory, const std::string& overridePath)
 {
     const CProfileFile file = CProfileFile::Load(programDirectory + "Setting.ini");
-    auto text = [&file](const char* section, const char* key, const char* defaultValue)
+    const CProfileFile user = overridePath.empty() ? CProfileFile{} : CProfileFile::Load(overridePath);
+    auto text = [&file, &user](const char* section, const char* key, const char* defaultValue)
     {
-        std::string value = file.Find(section, key).value_or(defaultValue);
+        std::string value = user.Find(section, key).value_or(file.Find(section, key).value_or(defaultValue));
         if (value.size() > kSettingValueLimit)
             value.resize(kSettingValueLimit);
         return value;

@@ -74,8 +74,9 @@ struct CSettings
     std::string ProgramDirectory;
 };
 
-// Reads <programDirectory>Setting.ini; every missing key takes its default.
-CSettings LoadSettings(const std::string& programDirectory);
+// Reads <programDirectory>Setting.ini; a key that the file at overridePath (when given and present)
+// holds takes that file's value; every key missing from both takes its default.
+CSettings LoadSettings(const std::string& programDirectory, const std::string& overridePath = {});
 
 // Three comma-separated numbers 0..255, else black (0).
 ColorRef ParseSettingColor(std::string_view text);

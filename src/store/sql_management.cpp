@@ -27,7 +27,7 @@ bool FileExists(const std::string& path)
 
 CSqlManagement& CSqlManagement::GetInstance()
 {
-    static CSqlManagement store(GetProgramDirectory());
+    static CSqlManagement store(GetStateDirectory());
     return store;
 }
 

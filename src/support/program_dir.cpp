@@ -1,6 +1,7 @@
 #include "support/program_dir.h"
 
 #include <climits>
+#include <optional>
 #include <unistd.h>
 
 std::string ComputeProgramDirectory()
@@ -23,6 +24,12 @@ std::string& ProgramDirectory()
     return directory;
 }
 
+std::optional<std::string>& StateDirectory()
+{
+    static std::optional<std::string> directory;
+    return directory;
+}
+
 } // namespace
 
 const std::string& GetProgramDirectory()
@@ -33,4 +40,15 @@ const std::string& GetProgramDirectory()
 void SetProgramDirectory(const std::string& directory)
 {
     ProgramDirectory() = directory;
+}
+
+const std::string& GetStateDirectory()
+{
+    const std::optional<std::string>& chosen = StateDirectory();
+    return chosen ? *chosen : GetProgramDirectory();
+}
+
+void SetStateDirectory(const std::string& directory)
+{
+    StateDirectory() = directory;
 }
