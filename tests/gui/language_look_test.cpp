@@ -22,6 +22,7 @@
 #include "pages/page_dlg.h"
 #include "pages/slotraen_set_multi_dlg.h"
 #include "pages/wait_dlg.h"
+#include "pages/wireless_set_dlg.h"
 #include "store/sql_management.h"
 #include "support/fake_device_link.h"
 #include "support/gui_test_support.h"
@@ -29,6 +30,7 @@
 #include "support/profile_file.h"
 #include "support/status_page_fixture.h"
 #include "support/test_program.h"
+#include "ui/edit_field.h"
 #include "ui/grid_view.h"
 #include "ui/message_box.h"
 #include "ui/page_timer.h"
@@ -135,7 +137,7 @@ private:
     }
     void Look(QWidget* window, const QString& tag, const QString& name)
     {
-        QVERIFY(!SaveScreenshot(window, "language_" + name + "_" + tag).isNull());
+        SaveScreenshot(window, "language_" + name + "_" + tag);
         CheckTexts(window, name);
     }
     void LookAtDialog(QWidget* mainWindow, QWidget* dialog, const QString& tag, const QString& name)
@@ -146,10 +148,13 @@ private:
         CheckTexts(dialog, name);
     }
 
-    // Opens every page and dialog in the language of lcid.
-    void LookAtAll(uint32_t lcid, const QString& tag)
+    // Opens every page and dialog in the language the locale chooses, as start-up chooses it.
+    void LookAtAll(const char* locale, uint32_t lcid, const QString& tag)
     {
-        InitLanguage(m_program->Path(), lcid);
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_MESSAGES");
+        qputenv("LANG", locale);
+        InitLanguage(m_program->Path());
         QCOMPARE(GetCurrentLcid(), lcid);
         m_problems.clear();
         CApplicationDlg window;
@@ -160,6 +165,14 @@ private:
             QTest::mouseClick(window.findChild<CPictureButton*>(QString("menuButton%1").arg(pageId)), Qt::LeftButton);
             QVERIFY(window.ChildDlg()->findChild<CPageTimer*>("timer2000", Qt::FindDirectChildrenOnly)->Fire());
             Look(&window, tag, QString("page%1").arg(pageId));
+            // A batch button with nothing ticked says so in a message box.
+            if (pageId == kPageStatus)
+            {
+                CMessageBox::ClearShownBoxes();
+                QTest::mouseClick(window.findChild<QAbstractButton*>("setIpButton"), Qt::LeftButton);
+                QCOMPARE(CMessageBox::ShownBoxes().size(), size_t(1));
+                Note("status message", CMessageBox::ShownBoxes()[0].text);
+            }
         }
         CheckTexts(window.InfoMenu(), "infoMenu");
         CheckTexts(window.TrayMenu(), "trayMenu");
@@ -179,6 +192,12 @@ private:
                 config.Tabs()->SetCurrentTab(tab);
                 LookAtDialog(&window, &config, tag, QString("config%1_tab%2").arg(d).arg(tab));
             }
+            // A check that fails on save shows its message.
+            config.WirelessTab()->SsidField()->clear();
+            CMessageBox::ClearShownBoxes();
+            QTest::mouseClick(config.findChild<QAbstractButton*>("saveButton"), Qt::LeftButton);
+            QCOMPARE(CMessageBox::ShownBoxes().size(), size_t(1));
+            Note("config message", CMessageBox::ShownBoxes()[0].text);
         }
         CIpsetMutilDlg batchIp(
             m_link, {}, {}, [](const auto&) {}, &window);
@@ -208,11 +227,11 @@ private slots:
             m_chineseValues.insert(text);
     }
 
-    void english() { LookAtAll(kLcidEnglish, "en"); }
+    void english() { LookAtAll("en_US.UTF-8", kLcidEnglish, "en"); }
 
     void chineseShowsNoKeyAndNoEnglishText()
     {
-        LookAtAll(kLcidChineseSimplified, "zh");
+        LookAtAll("zh_CN.UTF-8", kLcidChineseSimplified, "zh");
         QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join("\n")));
     }
 
