@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include "app/application_app.h"
@@ -43,6 +45,9 @@ namespace
 
 const int kAllPages[] = {kPageStatus,  kPageManagement, kPageBridge,     kPageReboot,
                          kPageUpgrade, kPageRestore,    kPageSystemTool, kPageInstallHelp};
+
+// Security choices the wireless tab lists as they stand in every language.
+const QSet<QString> kShownAsTheyStand = {"None", "Mixed WPA/WPA2-PSK", "Open", "Share"};
 
 std::map<QString, QString> LanguageTexts(const std::string& directory, const char* name)
 {
@@ -100,6 +105,10 @@ private:
         for (const auto& [key, english] : m_english)
             if (english == text)
                 return "the English text " + text + " of " + key;
+        // English words no file knows: a text the program shows without the lookup.
+        static const QRegularExpression word("[a-z]{3,}");
+        if (word.match(text).hasMatch() && !kShownAsTheyStand.contains(text))
+            return "an English text " + text + " outside the language files";
         return {};
     }
     void Note(const QString& where, const QString& text)
@@ -235,7 +244,7 @@ private slots:
         QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join("\n")));
     }
 
-    // A key the file leaves out, shown as it is written, is what the check is there to catch.
+    // A key the file leaves out, an English text and a text outside the files are what the check catches.
     void theCheckFindsAnUntranslatedLabel()
     {
         InitLanguage(m_program->Path(), kLcidChineseSimplified);
@@ -247,10 +256,15 @@ private slots:
         english->setObjectName("english");
         auto* chinese = new QLabel(LookupQText("Wireless_ssid_hide"), &window);
         chinese->setObjectName("chinese");
+        auto* unknown = new QLabel("Signal quality", &window);
+        unknown->setObjectName("unknown");
+        auto* standing = new QLabel("Share", &window);
+        standing->setObjectName("standing");
         CheckTexts(&window, "probe");
-        QCOMPARE(m_problems.size(), 2);
+        QCOMPARE(m_problems.size(), 3);
         QVERIFY(m_problems.join(" ").contains("probe/key"));
         QVERIFY(m_problems.join(" ").contains("probe/english"));
+        QVERIFY(m_problems.join(" ").contains("probe/unknown"));
     }
 
     // The status, bridge and install help pages show these in Chinese; each must be a picture of its
