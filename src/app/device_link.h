@@ -27,6 +27,9 @@ public:
     // configuration yet: at most maximum of those that match the filter (all without one).
     virtual void GetPendingApList(std::vector<ap_info_stu>& rows, int maximum,
                                   std::optional<std::string_view> filter) = 0;
+
+    // Whether the last site survey has fully arrived (its last datagram stored).
+    virtual bool SurveyComplete() = 0;
 };
 
 // The process-wide device link: every call goes to the process-wide engine.

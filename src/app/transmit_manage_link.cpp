@@ -33,6 +33,11 @@ void CTransmitManageLink::GetPendingApList(std::vector<ap_info_stu>& rows, int m
     AcTransmitManage::GetInstance().GetPendingApList(rows, maximum, filter);
 }
 
+bool CTransmitManageLink::SurveyComplete()
+{
+    return AcTransmitManage::GetInstance().SurveyComplete();
+}
+
 bool CTransmitManageLink::SendPacketMutilcast(const std::string& ip, uint16_t msgType, const void* payload,
                                               size_t length, const std::string& mac, bool retransmit)
 {

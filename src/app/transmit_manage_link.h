@@ -12,6 +12,7 @@ public:
     void SyncStoreWithManageAp() override;
     void SendPacketBroadcast() override;
     void GetPendingApList(std::vector<ap_info_stu>& rows, int maximum, std::optional<std::string_view> filter) override;
+    bool SurveyComplete() override;
     bool SendPacketMutilcast(const std::string& ip, uint16_t msgType, const void* payload, size_t length,
                              const std::string& mac, bool retransmit) override;
     void UpdateManageApIp(const std::string& mac, const std::string& ip, const std::string& newIp) override;

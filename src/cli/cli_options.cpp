@@ -7,11 +7,13 @@
 #include <memory>
 
 #include "cli/batch_commands.h"
+#include "cli/bridge_command.h"
 #include "cli/cli_commands.h"
 #include "cli/device_action_command.h"
 #include "cli/help_formatter.h"
 #include "cli/set_command.h"
 #include "cli/show_command.h"
+#include "cli/survey_command.h"
 #include "protocol/address_text.h"
 #include "support/validation_rules.h"
 
@@ -29,7 +31,13 @@ enum class Targets
     MacsAndFields, // set MAC... FIELD=VALUE...
     Macs,          // set-ip, reboot, restore: MAC...
     StateAndMacs,  // transparent-bridge on|off MAC...
+    MacAndFields,  // bridge MAC [FIELD=VALUE...]
 };
+
+bool TakesFields(Targets targets)
+{
+    return targets == Targets::MacsAndFields || targets == Targets::MacAndFields;
+}
 
 struct cli_command
 {
@@ -141,6 +149,39 @@ const char* kRestoreHelp =
     "Resets the devices to their factory settings as the restore page does, and waits for them as\n"
     "reboot does (see fieldmate-cli reboot --help). N defaults to 120.\n";
 
+const char* kSurveyHelp =
+    "Runs the site survey of the device as the bridge wizard's survey list does. Searches until the\n"
+    "device has reported its configuration (at least one full 3-s round), empties the survey table,\n"
+    "asks the device to survey and waits for its last answer (at most 30 s), then prints the access\n"
+    "points the device sees, strongest first: mac, ssid, signal (dBm), channel, secure_mode (the\n"
+    "survey's code) and secure_mode_str (its text), exchannel, bandwidth. N (default 40) bounds the\n"
+    "search and the survey. Exit 5 when the device did not report, or when its survey did not\n"
+    "complete (what arrived is printed all the same).\n";
+
+const char* kBridgeHelp =
+    "Makes the device a station of the access point BSSID, as the bridge wizard does. Searches until\n"
+    "the device has reported (at least one full 3-s round), surveys as the survey command does, and\n"
+    "takes the access point's record from the survey: its SSID, channel and security are preselected\n"
+    "as on the wizard's security page, the IP page holds the device's own addresses. The fields\n"
+    "given then change the pages, in the pages' order, as if typed in:\n"
+    "\n"
+    "  security page: bandwidth, channel, ssid, secure_mode (0 None, 1 WEP on the models that list\n"
+    "  it, 2 WPA-PSK, 3 WPA2-PSK, 4 Mixed WPA/WPA2-PSK), wpapsk_auth_type (0 AES, 1 TKIP, 2\n"
+    "  TKIP&AES), wpapsk_key_value,\n"
+    "  wep_auth_type, wep_key_index, wep_key_type0...3, wep_key_value0...3 (the key fields only\n"
+    "  with their mode);\n"
+    "  IP page: ip, ip_mask, ip_gateway, ip_dns1, ip_dns2 (dotted; empty: unset).\n"
+    "\n"
+    "A value is written as show --format json prints it. The wizard's checks run on both pages (a\n"
+    "refused value: the field or the check's message on stderr, exit 2, nothing sent). Then sends the\n"
+    "bridge request and waits for the device's answer. N (default 90) bounds the search, the survey\n"
+    "and the wait.\n"
+    "\n"
+    "One row: mac, ip, result, detail. Results: done (\"Bridge success\"), failed (\"Bridge fail\": the\n"
+    "device refused, e.g. a wrong key), no answer, unconfirmed, not found, refused (nothing sent: the\n"
+    "mode switch at the AP position, or BSSID not among the access points the device sees; the detail\n"
+    "lists those it sees). Exit 5 unless the result is done.\n";
+
 const cli_command kCommands[] = {
     {CliCommand::Discover, "discover", "search for devices and print them", kDiscoverHelp, 10, 0, true, Targets::None,
      RunDiscover},
@@ -162,6 +203,10 @@ const cli_command kCommands[] = {
      RunReboot},
     {CliCommand::Restore, "restore", "reset devices to factory settings as the restore page does", kRestoreHelp, 120, 1,
      true, Targets::Macs, RunRestore},
+    {CliCommand::Survey, "survey", "list the access points a device sees, as the bridge wizard's survey does",
+     kSurveyHelp, 40, 1, true, Targets::OneMac, RunSurvey},
+    {CliCommand::Bridge, "bridge", "make a device a station of an access point, as the bridge wizard does", kBridgeHelp,
+     90, 1, true, Targets::MacAndFields, RunBridge},
 };
 
 const cli_command* FindCommand(std::string_view name)
@@ -252,6 +297,20 @@ void AddCommand(CLI::App& app, const cli_command& command, CliOptions& options, 
         sub->add_option("TARGETS", targets, "on or off, then the devices by MAC")
             ->option_text("on|off MAC...")
             ->required();
+    if (command.targets == Targets::MacAndFields)
+    {
+        sub->add_option("TARGETS", targets, "the device by MAC, then the changes")
+            ->option_text("MAC [FIELD=VALUE...]")
+            ->required();
+        sub->add_option_function<std::string>(
+               "--to", [&options](const std::string& text) { options.bssid = *ReadMacArgument(text); },
+               "the access point (its BSSID, as survey prints it)")
+            ->option_text("BSSID")
+            ->required()
+            ->check(CLI::Validator([](std::string& text)
+                                   { return ReadMacArgument(text) ? std::string() : "not a MAC address: " + text; },
+                                   "", "BSSID"));
+    }
     if (command.command == CliCommand::SetIp)
     {
         set_ip_arguments& range = options.range;
@@ -287,7 +346,7 @@ std::optional<std::string> ReadTargets(const cli_command& command, const std::ve
     for (const std::string& target : std::vector<std::string>(targets.begin() + first, targets.end()))
     {
         const size_t equals = target.find('=');
-        if (equals == std::string::npos || command.targets != Targets::MacsAndFields)
+        if (equals == std::string::npos || !TakesFields(command.targets))
         {
             const std::optional<std::string> mac = ReadMacArgument(target);
             if (!mac)
@@ -298,9 +357,11 @@ std::optional<std::string> ReadTargets(const cli_command& command, const std::ve
             continue;
         }
         const std::string name = target.substr(0, equals);
-        const set_field* field = FindSetField(name);
+        const bool bridge = command.targets == Targets::MacAndFields;
+        const set_field* field = bridge && !IsBridgeField(name) ? nullptr : FindSetField(name);
         if (field == nullptr)
-            return "unknown field " + name + " (the fields are " + SetFieldNames() + ")";
+            return "unknown field " + name + " (the fields are " + (bridge ? BridgeFieldNames() : SetFieldNames()) +
+                   ")";
         for (const set_assignment& given : options.fields)
             if (given.field == field)
                 return "field " + name + " given twice";
@@ -308,6 +369,9 @@ std::optional<std::string> ReadTargets(const cli_command& command, const std::ve
     }
     if (command.targets == Targets::StateAndMacs && options.macs.empty())
         return "no device named (on|off MAC...)";
+    if (command.targets == Targets::MacAndFields && options.macs.size() != 1)
+        return std::string(options.macs.empty() ? "no device named" : "one device is bridged at a time") +
+               " (MAC --to BSSID [FIELD=VALUE...])";
     if (command.targets != Targets::MacsAndFields)
         return std::nullopt;
     if (options.macs.empty())

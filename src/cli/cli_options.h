@@ -19,6 +19,8 @@ enum class CliCommand
     Tdma,
     Reboot,
     Restore,
+    Survey,
+    Bridge,
 };
 
 enum class OutputFormat
@@ -56,7 +58,8 @@ struct CliOptions
     OutputFormat format = OutputFormat::Table;
     bool search = false;                // monitor: search as the status page does while it runs
     std::vector<std::string> macs;      // the devices in the tool's MAC form, as named
-    std::vector<set_assignment> fields; // set: FIELD=VALUE in the order given
+    std::vector<set_assignment> fields; // set, bridge: FIELD=VALUE in the order given
+    std::string bssid;                  // bridge: the access point, in the tool's MAC form
     set_ip_arguments range;             // set-ip
     bool force = false;                 // set-ip: send even to addresses other devices hold
     bool on = false;                    // transparent-bridge, tdma: on or off

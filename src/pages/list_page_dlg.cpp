@@ -164,7 +164,7 @@ void CListPageDlg::OnEditorClosed()
 
 void CListPageDlg::UpdateListData(int page, bool ascending, int sortColumn, const QString& search)
 {
-    LOG_INFO("UpdateListData");
+    LogUpdateListData(true, page, ascending, sortColumn, search);
     const int size = PageSize();
     const int sortCode = SortCodeOf(sortColumn);
     const std::string searchText = QStringToLocal(search);
@@ -208,11 +208,12 @@ void CListPageDlg::UpdateListData(int page, bool ascending, int sortColumn, cons
     m_grid->SetSortMark(sortColumn, ascending);
     m_pager->SetPages(page, pageCount);
     m_countLabel->setText(FormatLookup("Online device count:%d", {QString::number(onlineCount)}));
+    LogUpdateListData(false, page, ascending, sortColumn, search);
 }
 
 void CListPageDlg::UpdateShowList(const std::vector<ap_info_stu>& records, const std::vector<ap_info_stu>& trailing)
 {
-    LOG_INFO("UpdateShowList");
+    LogUpdateShowList(true);
     std::vector<GridRow> rows;
     rows.reserve(records.size() + trailing.size());
     const int first = PageSize() * (m_page - 1) + 1;
@@ -224,6 +225,19 @@ void CListPageDlg::UpdateShowList(const std::vector<ap_info_stu>& records, const
             rows.push_back(std::move(row));
         }
     m_grid->Model()->SetRows(std::move(rows));
+    LogUpdateShowList(false);
+}
+
+void CListPageDlg::LogUpdateListData(bool start, int, bool, int, const QString&) const
+{
+    if (start)
+        LOG_INFO("UpdateListData");
+}
+
+void CListPageDlg::LogUpdateShowList(bool start) const
+{
+    if (start)
+        LOG_INFO("UpdateShowList");
 }
 
 std::vector<ap_info_stu> CListPageDlg::TrailingRecords(int /*missing*/, const QString& /*search*/)

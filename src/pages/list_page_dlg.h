@@ -89,6 +89,10 @@ protected:
     // The page's search text, without a query (a search that empties the box).
     void SetSearchTextQuietly(const QString& text);
 
+    // The log lines around a query and around a rebuild of the rows; a page may log its own.
+    virtual void LogUpdateListData(bool start, int page, bool ascending, int sortColumn, const QString& search) const;
+    virtual void LogUpdateShowList(bool start) const;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "app/application_app.h"
 #include "pages/ip_set_dlg.h"
 #include "pages/time_reboot_dlg.h"
+#include "pages/validation_message.h"
 #include "pages/vlan_dlg.h"
 #include "pages/wait_dlg.h"
 #include "pages/wireless_set_dlg.h"
@@ -141,19 +142,7 @@ void CManagementConfigDlg::ShowFailure(const config_save_failure& failure)
                     : failure.tab == ConfigTab::Vlan   ? kTabVlan
                                                        : kTabReboot;
     m_tabs->SetCurrentTab(tab);
-    const QString text = LocalToQString(ValidationMessageText(failure.failure));
-    switch (failure.failure.box)
-    {
-    case MessageBoxKind::Plain:
-        CMessageBox::Plain(this, text);
-        break;
-    case MessageBoxKind::Warning:
-        CMessageBox::Warning(this, text);
-        break;
-    case MessageBoxKind::TitledWarning:
-        CMessageBox::TitledWarning(this, text);
-        break;
-    }
+    ShowValidationFailure(this, failure.failure);
     if (auto* page = qobject_cast<CConfigTabDlg*>(m_tabs->Page(tab)))
         page->FocusField(failure.failure.focus);
 }

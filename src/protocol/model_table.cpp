@@ -45,6 +45,10 @@ constexpr int kLacksTestEdgeChannelsTypes[] = {10, 11, 13, 268, 269, 270, 271};
 
 constexpr int kAutoChannelOnlyInNorthAmericaTypes[] = {12};
 
+constexpr int kBridgeBandwidthTypes[] = {10, 12, 13, 271};
+
+constexpr int kBridgeWepTypes[] = {14, 15, 18, 272, 273, 274, 277, 278};
+
 template <size_t N>
 constexpr bool Contains(const int (&set)[N], int modelCode)
 {
@@ -164,4 +168,14 @@ bool LacksTestEdgeChannels(int modelCode)
 bool OffersAutoChannelOnlyInNorthAmerica(int modelCode)
 {
     return Contains(kAutoChannelOnlyInNorthAmericaTypes, modelCode);
+}
+
+bool ShowsBridgeBandwidth(int modelCode)
+{
+    return Contains(kBridgeBandwidthTypes, modelCode);
+}
+
+bool OffersWepToBridge(int modelCode)
+{
+    return Contains(kBridgeWepTypes, modelCode);
 }

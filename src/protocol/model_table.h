@@ -72,3 +72,9 @@ bool LacksTestEdgeChannels(int modelCode);
 
 // Model 12: on 2.4 GHz automatic channel choice only in Canada and the United States.
 bool OffersAutoChannelOnlyInNorthAmerica(int modelCode);
+
+// The bridge wizard shows its bandwidth list (which only steers its channel list) for these models.
+bool ShowsBridgeBandwidth(int modelCode);
+
+// The bridge wizard offers "WEP" to these models, as the second item of its security list.
+bool OffersWepToBridge(int modelCode);

@@ -57,6 +57,20 @@ ip_tab_input IpTabInputFromRecord(const ap_info_stu& record)
             AddressText(c.ip_dns1), AddressText(c.ip_dns2), LocalToWide(c.ap_name.View())};
 }
 
+ValidationResult CheckAddressNotInUse(std::string_view address, std::string_view currentAddress,
+                                      const DeviceIpList& deviceIps)
+{
+    if (address == currentAddress || !deviceIps)
+        return std::nullopt;
+    for (const std::string& used : deviceIps())
+        if (EqualsIgnoringCase(used, address))
+            return ValidationFailure{TextKey("The ip address is already in use, please respecify!"),
+                                     MessageBoxKind::Plain,
+                                     ValidationFocus::None,
+                                     {}};
+    return std::nullopt;
+}
+
 ValidationResult CollectIpTab(ap_info_stu& record, const ip_tab_input& input, const DeviceIpList& deviceIps,
                               config_send_area& area)
 {
@@ -74,14 +88,8 @@ ValidationResult CollectIpTab(ap_info_stu& record, const ip_tab_input& input, co
     {
         if (ValidationResult failure = CheckIpSettings(input.ip, input.mask, input.gateway, input.dns1, input.dns2))
             return failure;
-        const std::string currentIp = AddressText(config.ip);
-        if (input.ip != currentIp && deviceIps)
-            for (const std::string& used : deviceIps())
-                if (EqualsIgnoringCase(used, input.ip))
-                    return ValidationFailure{TextKey("The ip address is already in use, please respecify!"),
-                                             MessageBoxKind::Plain,
-                                             ValidationFocus::None,
-                                             {}};
+        if (ValidationResult failure = CheckAddressNotInUse(input.ip, AddressText(config.ip), deviceIps))
+            return failure;
         // The checks passed, so every field holds an address.
         area.ip = *block;
         area.ip[kIpApplyByte] = 1;

@@ -28,6 +28,12 @@ using DeviceIpList = std::function<std::vector<std::string>()>;
 
 ip_tab_input IpTabInputFromRecord(const ap_info_stu& record);
 
+// An address that differs from the device's current one must not be the address of any stored device
+// (compared as text, ignoring case). The device's own row holds its current address, so keeping the
+// address always passes.
+ValidationResult CheckAddressNotInUse(std::string_view address, std::string_view currentAddress,
+                                      const DeviceIpList& deviceIps);
+
 // Checks what changed and fills the IP and name payloads and flags of area. An unchanged IP block is
 // neither checked nor sent (the record's ip_mode is set to 1 first, so a device reporting 0 does not
 // count as changed); the name is always checked. The first failing check is returned, with the area

@@ -107,14 +107,13 @@ ValidationResult CheckDeviceName(std::u16string_view name, int apType)
     return std::nullopt;
 }
 
-ValidationResult CheckSsid(std::u16string_view ssid, int apType)
+namespace
+{
+
+ValidationResult CheckSsidCharacters(std::u16string_view ssid, int apType)
 {
     constexpr MessageBoxKind kBox = MessageBoxKind::Warning;
     constexpr ValidationFocus kFocus = ValidationFocus::Ssid;
-    if (ssid.empty())
-        return Fail(TextKey("The ssid can not be empty!"), kBox, kFocus);
-    if (!IsNotBlank(ssid))
-        return Fail(TextKey("Please enter 1 to 32 byte ASCII charaters or chinese characters!"), kBox, kFocus);
     if (UsesRestrictedNameSet(apType))
     {
         if (!MatchesRestrictedNameSet(ssid))
@@ -127,6 +126,27 @@ ValidationResult CheckSsid(std::u16string_view ssid, int apType)
         return Fail(TextKey("SSID maximum allowed 32 bytes, only support combination of Chinese, ASCII characters"),
                     kBox, kFocus);
     return std::nullopt;
+}
+
+constexpr const char* kEmptySsid = TextKey("The ssid can not be empty!");
+
+} // namespace
+
+ValidationResult CheckSsid(std::u16string_view ssid, int apType)
+{
+    if (ssid.empty())
+        return Fail(kEmptySsid, MessageBoxKind::Warning, ValidationFocus::Ssid);
+    if (!IsNotBlank(ssid))
+        return Fail(TextKey("Please enter 1 to 32 byte ASCII charaters or chinese characters!"),
+                    MessageBoxKind::Warning, ValidationFocus::Ssid);
+    return CheckSsidCharacters(ssid, apType);
+}
+
+ValidationResult CheckBridgeSsid(std::u16string_view ssid, int apType)
+{
+    if (ssid.empty())
+        return Fail(kEmptySsid, MessageBoxKind::Warning, ValidationFocus::Ssid);
+    return CheckSsidCharacters(ssid, apType);
 }
 
 ValidationResult CheckTxPower(std::u16string_view power, int minimum, int maximum)
@@ -173,9 +193,22 @@ ValidationResult CheckRadius(std::string_view serverAddress, std::u16string_view
     return std::nullopt;
 }
 
-ValidationResult CheckWepKeys(const std::array<WepKeyInput, 4>& keys, int defaultKey)
+const wep_check_texts kWirelessWepChecks = {
+    MessageBoxKind::TitledWarning,
+    TextKey("WEP key is invalid! Please enter 10 or 26 HEX characters!"),
+    TextKey("WEP key is invalid! Please enter 5 or 13 ASCII characters!"),
+    TextKey("WEP key includes invalid characters (It should only include 0-9,a-z,A-Z,@,*,- and _.)!"),
+};
+
+const wep_check_texts kBridgeWepChecks = {
+    MessageBoxKind::Warning,
+    TextKey("WEP key is invalid! Please enter 10 or 26 HEX characters!"),
+    TextKey("WEP key is invalid! Please enter 5 or 13 ASCII characters!"),
+    TextKey("WEP key is invalid! Please enter 5 or 13 ASCII characters!"),
+};
+
+ValidationResult CheckWepKeys(const std::array<WepKeyInput, 4>& keys, int defaultKey, const wep_check_texts& texts)
 {
-    constexpr MessageBoxKind kBox = MessageBoxKind::TitledWarning;
     for (const WepKeyInput& key : keys)
     {
         if (key.text.empty())
@@ -184,19 +217,17 @@ ValidationResult CheckWepKeys(const std::array<WepKeyInput, 4>& keys, int defaul
         if (key.type == 1)
         {
             if ((length != 10 && length != 26) || !IsHexText(key.text))
-                return Fail(TextKey("WEP key is invalid! Please enter 10 or 26 HEX characters!"), kBox);
+                return Fail(texts.hexKey, texts.box);
         }
         else if (length != 5 && length != 13)
-            return Fail(TextKey("WEP key is invalid! Please enter 5 or 13 ASCII characters!"), kBox);
+            return Fail(texts.asciiLength, texts.box);
         else if (!IsAsciiText(key.text))
-            return Fail(
-                TextKey("WEP key includes invalid characters (It should only include 0-9,a-z,A-Z,@,*,- and _.)!"),
-                kBox);
+            return Fail(texts.asciiCharacters, texts.box);
     }
     static constexpr std::array<const char*, 4> kMissingDefault = {
         TextKey("Please enter the WEP key1!"), TextKey("Please enter the WEP key2!"),
         TextKey("Please enter the WEP key3!"), TextKey("Please enter the WEP key4!")};
     if (defaultKey >= 1 && defaultKey <= 4 && keys[static_cast<size_t>(defaultKey - 1)].text.empty())
-        return Fail(kMissingDefault[static_cast<size_t>(defaultKey - 1)], kBox);
+        return Fail(kMissingDefault[static_cast<size_t>(defaultKey - 1)], texts.box);
     return std::nullopt;
 }

@@ -65,6 +65,8 @@ ValidationResult CheckDeviceName(std::u16string_view name, int apType);
 
 // SSID (wireless tab), by the device's model code. Warning boxes.
 ValidationResult CheckSsid(std::u16string_view ssid, int apType);
+// The bridge wizard's SSID: the same without the blank test (a name of spaces is an SSID it may join).
+ValidationResult CheckBridgeSsid(std::u16string_view ssid, int apType);
 
 // Transmit power: not empty and from minimum to maximum, both included. Warning box.
 ValidationResult CheckTxPower(std::u16string_view power, int minimum, int maximum);
@@ -84,6 +86,20 @@ struct WepKeyInput
     int type = 0; // wep_key_type: 0 ASCII, 1 hexadecimal
 };
 
+// The messages of a WEP check sequence and the box that shows them.
+struct wep_check_texts
+{
+    MessageBoxKind box;
+    const char* hexKey;          // a hex key not of 10 or 26 hex digits
+    const char* asciiLength;     // an ASCII key not of 5 or 13 characters
+    const char* asciiCharacters; // an ASCII key of the right length with a character above 127
+};
+
+// The wireless tab's (titled warning boxes) and the bridge wizard's (warning boxes, and the length
+// message also for a character above 127).
+extern const wep_check_texts kWirelessWepChecks;
+extern const wep_check_texts kBridgeWepChecks;
+
 // WEP: each non-empty key by its type, key 1 first, then the default key (1 to 4) must not be empty.
-// Titled warning boxes.
-ValidationResult CheckWepKeys(const std::array<WepKeyInput, 4>& keys, int defaultKey);
+ValidationResult CheckWepKeys(const std::array<WepKeyInput, 4>& keys, int defaultKey,
+                              const wep_check_texts& texts = kWirelessWepChecks);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "protocol/model_table.h"
+#include "requests/choice_pick.h"
 #include "requests/wireless_countries.h"
 #include "support/text_convert.h"
 #include "support/validation_rules.h"
@@ -32,19 +33,12 @@ struct field_row
 
 std::string Quoted(std::string_view value)
 {
-    return "\"" + std::string(value) + "\"";
+    return QuotedValue(value);
 }
 
-// A code as the device table holds it: plain decimal digits.
 std::optional<int> ReadCode(std::string_view value)
 {
-    if (value.empty() || value.size() > 6 ||
-        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    int code = 0;
-    for (char c : value)
-        code = code * 10 + (c - '0');
-    return code;
+    return ReadChoiceCode(value);
 }
 
 bool IsDigits(std::string_view value)
@@ -52,25 +46,9 @@ bool IsDigits(std::string_view value)
     return std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string Offered(const choice_list& list)
-{
-    std::string text;
-    for (const choice_item& item : list.items)
-    {
-        const std::string code = std::to_string(item.code);
-        text += (text.empty() ? "" : ", ") + code + (item.text == code ? "" : " (" + item.text + ")");
-    }
-    return text.empty() ? "nothing" : text;
-}
-
-// value as one of the list's codes, or the refusal that names them.
 Refusal Pick(std::string_view value, const choice_list& list, int& picked)
 {
-    const std::optional<int> code = ReadCode(value);
-    if (!code || !list.Offers(*code))
-        return Quoted(value) + " is not offered; the device offers " + Offered(list);
-    picked = *code;
-    return std::nullopt;
+    return PickChoice(value, list, picked);
 }
 
 // In the setters of the lists, a value that is already chosen changes nothing, as choosing the

@@ -75,6 +75,11 @@ constexpr int kAuto20To80[] = {2, 0, 1, 3};
 constexpr int kAuto10To40[] = {2, 4, 0, 5, 1};
 constexpr int kAuto10To80[] = {2, 4, 0, 5, 1, 6, 7, 3};
 
+constexpr int k10To40[] = {4, 0, 5, 1};
+constexpr int k20To40[] = {0, 1};
+constexpr int k20To80[] = {0, 1, 3};
+
+// The wireless tab's bandwidth list.
 const bandwidth_offer kBandwidthOffers[] = {
     {false, std::nullopt, kModesBG, kOnly20},
     {false, std::nullopt, kModesN, kAuto20To40},
@@ -87,6 +92,66 @@ const bandwidth_offer kBandwidthOffers[] = {
     {true, BandwidthFamily::AcInsteadOfN, kAnyMode, kAuto20},
     {true, BandwidthFamily::Dfs, kModeAC, kAuto20To80},
     {true, std::nullopt, kAnyMode, kAuto20To40},
+};
+
+// The bridge wizard's: on 5 GHz the 10-to-40 MHz, DFS and other models offer no "Auto".
+const bandwidth_offer kBridgeBandwidthOffers[] = {
+    {false, std::nullopt, kModesBG, kOnly20},
+    {false, std::nullopt, kModesN, kAuto20To40},
+    {false, std::nullopt, kAnyMode, kOnly20},
+    {true, BandwidthFamily::NarrowAndWideAc, kModeAC, kAuto10To80},
+    {true, BandwidthFamily::NarrowAndWideAc, kAnyMode, kAuto10To40},
+    {true, BandwidthFamily::NarrowAndWide, kAnyMode, k10To40},
+    {true, BandwidthFamily::AcInsteadOfN, kModeAN, kAuto20To40},
+    {true, BandwidthFamily::AcInsteadOfN, kModeAC, kAuto20To80},
+    {true, BandwidthFamily::AcInsteadOfN, kAnyMode, kAuto20},
+    {true, BandwidthFamily::Dfs, kModeAC, k20To80},
+    {true, std::nullopt, kAnyMode, k20To40},
+};
+
+// A range of channels a channel list leaves out, for the "Test" country or for every other one,
+// on a set of models. Where dfsKeeps, a DFS model with its DFS flag set keeps the range.
+struct channel_exclusion
+{
+    bool testCountry;
+    bool (*models)(int apType);
+    bool (*channels)(int channel);
+    bool dfsKeeps;
+};
+
+constexpr bool IsBand52To64(int channel)
+{
+    return channel >= 52 && channel <= 64;
+}
+
+constexpr bool IsBand100To144(int channel)
+{
+    return channel >= 100 && channel <= 144;
+}
+
+constexpr bool IsTestEdgeChannel(int channel)
+{
+    return channel == 8 || channel == 179 || channel == 181 || channel == 188;
+}
+
+constexpr bool IsChannel120To128(int channel)
+{
+    return channel == 120 || channel == 124 || channel == 128;
+}
+
+// The wireless tab's channel list.
+const channel_exclusion kChannelExclusions[] = {
+    {true, LacksTestEdgeChannels, IsTestEdgeChannel, false},
+    {false, AnyModel, IsBand52To64, false},
+    {false, AnyModel, IsBand100To144, true},
+};
+
+// The bridge wizard's: on "Test" the DFS models also lose 120, 124 and 128.
+const channel_exclusion kBridgeChannelExclusions[] = {
+    {true, LacksTestEdgeChannels, IsTestEdgeChannel, false},
+    {true, IsDfsType, IsChannel120To128, false},
+    {false, AnyModel, IsBand52To64, false},
+    {false, AnyModel, IsBand100To144, true},
 };
 
 // Which of a list's three 5 GHz channel lists a bandwidth draws from.
@@ -104,9 +169,6 @@ constexpr std::array<ChannelWidth, 8> kGroupListWidths = {W20, W40, W20, W80, W8
 
 // Model 12 outside Canada and the United States: no automatic channel on 2.4 GHz.
 constexpr std::string_view kChannels24WithoutAuto = "1,2,3,4,5,6,7,8,9,10,11,12,13";
-
-// Channels the "Test" country leaves out for some models.
-constexpr int kTestEdgeChannels[] = {8, 179, 181, 188};
 
 const work_mode_rule kDefaultWorkModeRule{};
 
@@ -155,6 +217,54 @@ choice_item ChannelItem(int channel)
     return {channel, std::to_string(channel), false};
 }
 
+choice_list BandwidthsFrom(std::span<const bandwidth_offer> offers, const wireless_device& device, int networkMode,
+                           int bandwidth)
+{
+    choice_list list;
+    const BandwidthFamily family = BandwidthFamilyOf(device.apType);
+    for (const bandwidth_offer& offer : offers)
+    {
+        if (offer.fiveGhz != device.fiveGhz || (offer.family && *offer.family != family))
+            continue;
+        if (!offer.networkModes.empty() &&
+            std::find(offer.networkModes.begin(), offer.networkModes.end(), networkMode) == offer.networkModes.end())
+            continue;
+        // Through the lookup like the channel list, so that "Auto" reads in the user's language.
+        for (int code : offer.codes)
+            list.items.push_back({code, std::string(TextOf(kBandwidths, code)), true});
+        break;
+    }
+    list.SelectCodeOr(bandwidth, 0);
+    return list;
+}
+
+bool IsOffered(std::span<const channel_exclusion> exclusions, int channel, int apType, int country, bool dfs)
+{
+    const bool test = country == kTestCountry;
+    for (const channel_exclusion& rule : exclusions)
+        if (rule.testCountry == test && rule.models(apType) && rule.channels(channel) &&
+            !(rule.dfsKeeps && IsDfsType(apType) && dfs))
+            return false;
+    return true;
+}
+
+choice_list ChannelsFrom(std::span<const channel_exclusion> exclusions, const wireless_device& device,
+                         std::optional<int> country, int bandwidth, int channel, bool dfs)
+{
+    choice_list list;
+    if (!country || *country < 0 || static_cast<size_t>(*country) >= kCountryCount)
+    {
+        list.items.push_back(ChannelItem(channel));
+        list.selected = 0;
+        return list;
+    }
+    for (int number : ReadChannelList(ChannelListText(device.apType, *country, device.fiveGhz, bandwidth)))
+        if (IsOffered(exclusions, number, device.apType, *country, dfs))
+            list.items.push_back(ChannelItem(number));
+    list.SelectCodeOr(channel, 0);
+    return list;
+}
+
 } // namespace
 
 wireless_device WirelessDeviceOf(const ap_info_stu& record)
@@ -180,22 +290,12 @@ choice_list NetworkModeChoices(const wireless_device& device, int networkMode)
 
 choice_list BandwidthChoices(const wireless_device& device, int networkMode, int bandwidth)
 {
-    choice_list list;
-    const BandwidthFamily family = BandwidthFamilyOf(device.apType);
-    for (const bandwidth_offer& offer : kBandwidthOffers)
-    {
-        if (offer.fiveGhz != device.fiveGhz || (offer.family && *offer.family != family))
-            continue;
-        if (!offer.networkModes.empty() &&
-            std::find(offer.networkModes.begin(), offer.networkModes.end(), networkMode) == offer.networkModes.end())
-            continue;
-        // Through the lookup like the channel list, so that "Auto" reads in the user's language.
-        for (int code : offer.codes)
-            list.items.push_back({code, std::string(TextOf(kBandwidths, code)), true});
-        break;
-    }
-    list.SelectCodeOr(bandwidth, 0);
-    return list;
+    return BandwidthsFrom(kBandwidthOffers, device, networkMode, bandwidth);
+}
+
+choice_list BridgeBandwidthChoices(const wireless_device& device, int networkMode, int bandwidth)
+{
+    return BandwidthsFrom(kBridgeBandwidthOffers, device, networkMode, bandwidth);
 }
 
 choice_list CountryChoices(std::optional<int> country)
@@ -247,31 +347,24 @@ std::vector<int> ReadChannelList(std::string_view text)
 
 bool IsChannelOffered(int channel, int apType, int country, bool dfs)
 {
-    if (country == kTestCountry)
-        return !LacksTestEdgeChannels(apType) || std::find(std::begin(kTestEdgeChannels), std::end(kTestEdgeChannels),
-                                                           channel) == std::end(kTestEdgeChannels);
-    if (channel >= 52 && channel <= 64)
-        return false;
-    if (channel >= 100 && channel <= 144)
-        return IsDfsType(apType) && dfs;
-    return true;
+    return IsOffered(kChannelExclusions, channel, apType, country, dfs);
+}
+
+bool IsBridgeChannelOffered(int channel, int apType, int country, bool dfs)
+{
+    return IsOffered(kBridgeChannelExclusions, channel, apType, country, dfs);
 }
 
 choice_list ChannelChoices(const wireless_device& device, std::optional<int> country, int bandwidth, int channel,
                            bool dfs)
 {
-    choice_list list;
-    if (!country || *country < 0 || static_cast<size_t>(*country) >= kCountryCount)
-    {
-        list.items.push_back(ChannelItem(channel));
-        list.selected = 0;
-        return list;
-    }
-    for (int number : ReadChannelList(ChannelListText(device.apType, *country, device.fiveGhz, bandwidth)))
-        if (IsChannelOffered(number, device.apType, *country, dfs))
-            list.items.push_back(ChannelItem(number));
-    list.SelectCodeOr(channel, 0);
-    return list;
+    return ChannelsFrom(kChannelExclusions, device, country, bandwidth, channel, dfs);
+}
+
+choice_list BridgeChannelChoices(const wireless_device& device, std::optional<int> country, int bandwidth, int channel,
+                                 bool dfs)
+{
+    return ChannelsFrom(kBridgeChannelExclusions, device, country, bandwidth, channel, dfs);
 }
 
 int HighestChannelOf(const choice_list& channels)

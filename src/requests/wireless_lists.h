@@ -26,6 +26,8 @@ choice_list NetworkModeChoices(const wireless_device& device, int networkMode);
 
 // The bandwidths for the band, model and network mode; selects bandwidth, or the first item.
 choice_list BandwidthChoices(const wireless_device& device, int networkMode, int bandwidth);
+// The same for the bridge wizard, whose list lacks "Auto" on some 5 GHz models.
+choice_list BridgeBandwidthChoices(const wireless_device& device, int networkMode, int bandwidth);
 
 // The 42 countries by their name keys; selects country, or nothing.
 choice_list CountryChoices(std::optional<int> country);
@@ -40,11 +42,17 @@ std::vector<int> ReadChannelList(std::string_view text);
 // Whether a channel of the country's list is offered: the "Test" country offers nearly all; other
 // countries never 52 to 64, and 100 to 144 only to the DFS models with the DFS box checked.
 bool IsChannelOffered(int channel, int apType, int country, bool dfs);
+// The same for the bridge wizard, whose "Test" country also leaves 120, 124 and 128 out for the DFS
+// models.
+bool IsBridgeChannelOffered(int channel, int apType, int country, bool dfs);
 
 // The offered channels ("Auto" for 0); selects channel, or the first item. Without a country the list
 // holds only the current channel, so a device whose country the table lacks keeps its channel.
 choice_list ChannelChoices(const wireless_device& device, std::optional<int> country, int bandwidth, int channel,
                            bool dfs);
+// The bridge wizard's channel list by its own rules, built the same way.
+choice_list BridgeChannelChoices(const wireless_device& device, std::optional<int> country, int bandwidth, int channel,
+                                 bool dfs);
 
 // The highest 2.4 GHz channel of any country, which an extension channel may reach when the tab has
 // no country to tell.

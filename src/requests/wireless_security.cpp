@@ -26,6 +26,10 @@ constexpr std::array<security_mode_entry, 7> kSecurityModes = {{
 // The modes that models 12, 13 and 271 lack.
 constexpr int kModesMissingOnFewer[] = {6, 5, 1};
 
+// The bridge wizard's list: no RADIUS modes, and "WEP" second for the models that offer it there.
+constexpr int kBridgeModes[] = {0, 2, 3, 4};
+constexpr int kBridgeWepMode = 1;
+
 struct coded_text
 {
     int code;
@@ -97,6 +101,18 @@ choice_list SecurityModeChoices(int apType, int secureMode)
         if (!missing)
             list.items.push_back({mode.code, std::string(mode.text), false});
     }
+    list.selected = list.PositionOf(secureMode);
+    return list;
+}
+
+choice_list BridgeSecurityModeChoices(int apType, int secureMode)
+{
+    choice_list list;
+    for (int code : kBridgeModes)
+        list.items.push_back({code, std::string(kSecurityModes[static_cast<size_t>(code)].text), false});
+    if (OffersWepToBridge(apType))
+        list.items.insert(list.items.begin() + 1,
+                          {kBridgeWepMode, std::string(kSecurityModes[kBridgeWepMode].text), false});
     list.selected = list.PositionOf(secureMode);
     return list;
 }

@@ -33,6 +33,9 @@ const std::array<security_mode_entry, 7>& SecurityModeTable();
 
 // The modes the model offers; selects secureMode, or nothing when the model does not offer it.
 choice_list SecurityModeChoices(int apType, int secureMode);
+// The bridge wizard's modes for the model: "None", "WPA-PSK", "WPA2-PSK", "Mixed WPA/WPA2-PSK", with
+// "WEP" second for some models; selects secureMode, or nothing.
+choice_list BridgeSecurityModeChoices(int apType, int secureMode);
 
 // What showing a mode does to the security controls.
 struct security_view

@@ -135,7 +135,9 @@ ap_config_info MakeConfig(const CSimOptions& options, uint16_t model, const MacB
     // Mostly access points and stations, now and then a repeater, P2MP, WISP or router.
     static constexpr std::array<uint8_t, 10> kModes = {1, 1, 1, 2, 2, 2, 1, 2, 5, 6};
     config.work_mode = index % 23 == 22 ? 7 : kModes[random() % kModes.size()];
-    config.mode_btn_status = config.work_mode == 2 ? 1 : 0;
+    // Stations have the switch at the station position; access points have it off, or now and then
+    // (MakeSimDevices) at the AP position, which keeps them from being bridged.
+    config.mode_btn_status = config.work_mode == 2 ? kModeSwitchAtStation : kModeSwitchOff;
     config.ap_type = model;
     config.ip_mode = 1;
     SetIp(config.ip, ip);
@@ -204,6 +206,7 @@ std::vector<CSimDevice> MakeSimDevices(const CSimOptions& options)
     devices.reserve(static_cast<size_t>(options.count));
     const auto& table = ModelTable();
     int lastAccessPoint = -1;
+    int accessPoints = 0;
     for (int i = 0; i < options.count; ++i)
     {
         std::mt19937 random(options.seed * 7919u + static_cast<uint32_t>(i));
@@ -222,12 +225,28 @@ std::vector<CSimDevice> MakeSimDevices(const CSimOptions& options)
             config.bridge_ssid = ap.ssid;
         }
         if (config.work_mode == 1)
+        {
+            // The second access point and every fourth after it.
+            if (accessPoints++ % 4 == 1)
+                config.mode_btn_status = kModeSwitchAtAp;
             lastAccessPoint = i;
+        }
         // Up for anything from a few minutes to some forty days.
         const uint32_t upTime = 300 + static_cast<uint32_t>(random() % (40u * 86400u));
         devices.emplace_back(mac, model, config, upTime);
     }
     return devices;
+}
+
+uint8_t SurveySecurityCode(const ap_config_info& config)
+{
+    // By pre-shared key mode (WPA-PSK, WPA2-PSK, mixed) and cipher (AES, TKIP, both).
+    static constexpr uint8_t kPskCodes[3][3] = {{2, 3, 10}, {4, 5, 6}, {7, 8, 9}};
+    if (config.secure_mode == 1)
+        return 1;
+    if (config.secure_mode >= 2 && config.secure_mode <= 4 && config.wpapsk_auth_type <= 2)
+        return kPskCodes[config.secure_mode - 2][config.wpapsk_auth_type];
+    return 0;
 }
 
 std::vector<config_otherwl_basic> MakeSurveyEntries(const std::vector<CSimDevice>& devices, size_t index,
@@ -245,7 +264,7 @@ std::vector<config_otherwl_basic> MakeSurveyEntries(const std::vector<CSimDevice
         std::memcpy(entry.mac, devices[i].Mac().data(), 6);
         entry.signal = static_cast<int8_t>(-40 - static_cast<int>(random() % 45));
         entry.channel = config.channel;
-        entry.secure_mode = config.secure_mode;
+        entry.secure_mode = SurveySecurityCode(config);
         entry.ssid = config.ssid;
         entry.exchannel = config.expand_channel;
         entry.bandwidth = config.bandwidth;

@@ -12,6 +12,10 @@
 // Deterministic for a given seed.
 std::vector<CSimDevice> MakeSimDevices(const CSimOptions& options);
 
+// The survey's security code of an access point with this record: 1 WEP; 2 to 10 by pre-shared key
+// mode and cipher; 0 for none (and for the RADIUS modes, which the survey has no code for).
+uint8_t SurveySecurityCode(const ap_config_info& config);
+
 // The access points device `index` sees: the other simulated access points first, then made-up
 // ones, options.surveyAps in all.
 std::vector<config_otherwl_basic> MakeSurveyEntries(const std::vector<CSimDevice>& devices, size_t index,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "protocol/bridge_info.h"
 #include "protocol/message_types.h"
 
 namespace
@@ -22,7 +23,6 @@ constexpr size_t kExtensionSize = 14;
 constexpr size_t kExtensionDfsByte = 12;
 constexpr size_t kUpgradeNameSize = 260;
 constexpr size_t kUpgradeRecordSize = 268;
-constexpr size_t kBridgeRecordSize = 328;
 
 template <size_t N>
 void CopyText(ap_text_field<N>& field, std::span<const uint8_t> bytes, uint8_t length)
@@ -235,26 +235,31 @@ SimRequestOutcome CSimDevice::HandleRequest(uint16_t msgType, std::span<const ui
         return outcome;
     case kMsgBridgeSet:
     {
-        if (payload.size() < kBridgeRecordSize)
+        if (payload.size() < kConfigBridgeSize)
             return refuse();
-        const uint8_t ssidLength = payload[40];
-        if (AllZero(payload.subspan(1, 6)) || ssidLength == 0 || ssidLength > 32)
+        const config_bridge bridge = RecordFromBytes<config_bridge>(payload);
+        // A mode switch at the AP position keeps the device an access point.
+        if (m_config.mode_btn_status == kModeSwitchAtAp || AllZero(bridge.ap_mac) || bridge.ssid.len == 0 ||
+            bridge.ssid.len > 32)
             return refuse();
-        m_config.work_mode = payload[0];
-        m_config.bridge_work_mode = payload[0];
-        std::memcpy(m_config.bridge_mac, payload.data() + 1, 6);
-        m_config.bridge_channel = payload[7];
-        CopyText(m_config.bridge_ssid, payload.subspan(8, 32), ssidLength);
-        // Bytes 42 to 303 have the layout of the record's security fields.
-        std::memcpy(&m_config.secure_mode, payload.data() + 42, 304 - 42);
-        std::vector<uint8_t> ipBlock(payload.begin() + 304, payload.begin() + 304 + kConfigIpBlock.size);
+        m_config.work_mode = bridge.work_mode;
+        m_config.bridge_work_mode = bridge.work_mode;
+        std::memcpy(m_config.bridge_mac, bridge.ap_mac, 6);
+        m_config.bridge_channel = bridge.channel;
+        m_config.bridge_ssid.Assign(bridge.ssid.View());
+        // The security fields have the record's layout.
+        std::memcpy(&m_config.secure_mode, &bridge.secure_mode,
+                    kBridgeIpBlockOffset - offsetof(config_bridge, secure_mode));
+        const std::span<const uint8_t> ipBlock = payload.subspan(kBridgeIpBlockOffset, kConfigIpBlock.size);
         Ipv4Bytes ip;
-        std::memcpy(ip.data(), ipBlock.data() + 1, 4);
+        std::memcpy(ip.data(), bridge.ip, 4);
         Ipv4Bytes mask;
-        std::memcpy(mask.data(), ipBlock.data() + 5, 4);
+        std::memcpy(mask.data(), bridge.ip_mask, 4);
         if (!AllZero(ip) && PrefixFromMask(mask) > 0)
             outcome.moveTo = ApplyIpBlock(ipBlock);
         outcome.changed = true;
+        // The tool reads the outcome from the answer alone and asks for no configuration after it.
+        outcome.reportChange = false;
         return outcome;
     }
     case kMsgReboot:

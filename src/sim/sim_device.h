@@ -23,6 +23,12 @@ struct SimTool
 
 constexpr double kToolForgetSeconds = 90.0;
 
+// mode_btn_status: the device's hardware mode switch. At the AP position the device stays an access
+// point; off (0) and the station position (2) let a bridge make it a station.
+constexpr uint8_t kModeSwitchOff = 0;
+constexpr uint8_t kModeSwitchAtAp = 1;
+constexpr uint8_t kModeSwitchAtStation = 2;
+
 // What handling one request asks of the simulator besides the answer.
 struct SimRequestOutcome
 {
@@ -33,6 +39,7 @@ struct SimRequestOutcome
     std::optional<std::string> fetchFile;            // upgrade order: fetch this file from the requester
     bool startFlash = false;                         // upgrade start with a fetched image
     bool changed = false;                            // the record changed (the state file is due)
+    bool reportChange = true;                        // a change is reported to the tool on its own
 };
 
 class CSimDevice

@@ -60,6 +60,9 @@ private:
     void ReceiveAll(int socket, uint16_t localPort);
     void HandleDatagram(std::span<const uint8_t> datagram, const sockaddr_in& from, uint16_t localPort);
     void HandleRequest(size_t index, uint16_t msgType, std::span<const uint8_t> payload, const Ipv4Bytes& tool);
+    // Whether the bridge's access point is one the device sees and, if it is a simulated one, whether
+    // the bridge brings its security and key.
+    bool CanJoin(size_t index, std::span<const uint8_t> payload) const;
     void AnswerDiscover(const Ipv4Bytes& tool);
     void SendFromDevice(size_t index, uint16_t msgType, std::span<const uint8_t> payload, const Ipv4Bytes& to,
                         uint16_t port);

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "protocol/bridge_info.h"
 #include "protocol/packet_head.h"
 #include "protocol/socket_address.h"
 #include "sim/device_profiles.h"
@@ -71,6 +72,28 @@ void CSimEngine::AnswerDiscover(const Ipv4Bytes& tool)
     }
 }
 
+bool CSimEngine::CanJoin(size_t index, std::span<const uint8_t> payload) const
+{
+    if (payload.size() < kConfigBridgeSize)
+        return true; // the device refuses it as malformed
+    const config_bridge bridge = RecordFromBytes<config_bridge>(payload);
+    const std::vector<config_otherwl_basic> seen = MakeSurveyEntries(m_devices, index, m_options);
+    const bool visible =
+        std::any_of(seen.begin(), seen.end(),
+                    [&](const config_otherwl_basic& entry) { return std::memcmp(entry.mac, bridge.ap_mac, 6) == 0; });
+    if (!visible)
+        return false;
+    // A simulated access point takes only a station with its own security and key.
+    const auto found = m_byMac.find(MacBytesToText(std::span<const uint8_t, 6>(bridge.ap_mac, 6)));
+    if (found == m_byMac.end())
+        return true;
+    const ap_config_info& ap = m_devices[found->second].Config();
+    if (bridge.secure_mode != ap.secure_mode)
+        return false;
+    const bool preSharedKey = ap.secure_mode >= 2 && ap.secure_mode <= 4;
+    return !preSharedKey || bridge.wpapsk_key_value.View() == ap.wpapsk_key_value.View();
+}
+
 void CSimEngine::HandleRequest(size_t index, uint16_t msgType, std::span<const uint8_t> payload, const Ipv4Bytes& tool)
 {
     CSimDevice& device = m_devices[index];
@@ -79,7 +102,11 @@ void CSimEngine::HandleRequest(size_t index, uint16_t msgType, std::span<const u
         ++device.requestCounts[msgType];
     if (device.Silent(now) || m_options.neverAnswered.count(msgType) != 0)
         return;
-    const SimRequestOutcome outcome = device.HandleRequest(msgType, payload, tool, now);
+    SimRequestOutcome outcome;
+    if (msgType == kMsgBridgeSet && !CanJoin(index, payload))
+        outcome.result = 1;
+    else
+        outcome = device.HandleRequest(msgType, payload, tool, now);
     if (outcome.changed)
         MarkChanged();
     if ((msgType == kMsgDiscover || msgType == kMsgHeartbeat) && !device.Tools().empty() && !device.heartbeatScheduled)
@@ -111,7 +138,7 @@ void CSimEngine::HandleRequest(size_t index, uint16_t msgType, std::span<const u
         MoveDevice(index, outcome.moveTo->first, outcome.moveTo->second);
     // A changed device tells the tool its new configuration on its own, as a reply to the query would,
     // so that the tool's list shows the change without a new search.
-    if (outcome.changed && !outcome.reboot && m_options.changeReportSeconds >= 0)
+    if (outcome.changed && outcome.reportChange && !outcome.reboot && m_options.changeReportSeconds >= 0)
     {
         AddDeviceTimer(index, now + m_options.changeReportSeconds,
                        [this, index, tool](CSimDevice& changed)

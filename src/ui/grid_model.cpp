@@ -224,11 +224,14 @@ QVariant CGridModel::headerData(int section, Qt::Orientation orientation, int ro
     case Qt::DisplayRole:
         return m_headerTexts[section];
     case Qt::CheckStateRole:
-        if (m_columns[section].kind == GridCellKind::Tick)
+        if (HasHeaderTick(section))
             return m_allTicked ? Qt::Checked : Qt::Unchecked;
         return {};
     case CellKindRole:
-        return static_cast<int>(m_columns[section].kind);
+        // A tick column without a header box heads with its text.
+        return static_cast<int>(HasHeaderTick(section) || m_columns[section].kind != GridCellKind::Tick
+                                    ? m_columns[section].kind
+                                    : GridCellKind::Text);
     default:
         return {};
     }
@@ -244,4 +247,10 @@ Qt::ItemFlags CGridModel::flags(const QModelIndex& index) const
         (!m_editFilter || m_editFilter(index.row(), index.column())))
         result |= Qt::ItemIsEditable;
     return result;
+}
+
+bool CGridModel::HasHeaderTick(int column) const
+{
+    return column >= 0 && column < columnCount() && m_columns[column].kind == GridCellKind::Tick &&
+           m_columns[column].headerTick;
 }

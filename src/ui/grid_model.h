@@ -22,7 +22,8 @@ struct GridColumn
     QString headerKey; // language key of the header text
     int width = 80;    // pixels of the layout; the view scales them
     GridCellKind kind = GridCellKind::Text;
-    bool editable = false; // in-place editing, subject to the model's edit filter
+    bool editable = false;  // in-place editing, subject to the model's edit filter
+    bool headerTick = true; // a tick column's header: a box that ticks every row, or else its text
 };
 
 struct GridRow
@@ -66,6 +67,8 @@ public:
     void SetCellTextColor(int row, int column, const QColor& colour);
     // The cell's own colour, else the row's.
     QColor CellTextColor(int row, int column) const;
+    // Whether the header of the column is a tick box.
+    bool HasHeaderTick(int column) const;
     qint64 RowValue(int row) const;
     void SetRowValue(int row, qint64 value);
 

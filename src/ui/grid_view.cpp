@@ -69,7 +69,7 @@ bool CGridView::IsTickColumn(int column) const
 
 void CGridView::OnHeaderSection(int column)
 {
-    if (IsTickColumn(column))
+    if (m_model->HasHeaderTick(column))
     {
         m_model->ToggleAllTicks();
         emit HeaderTickClicked();

@@ -27,7 +27,7 @@ public:
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
 
 signals:
-    // A click on the header of a text or picture column.
+    // A click on the header of a text or picture column, or of a tick column whose header has no box.
     void HeaderClicked(int column);
     // A click on the header's tick box; the rows are already ticked or unticked.
     void HeaderTickClicked();

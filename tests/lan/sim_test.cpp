@@ -15,8 +15,10 @@
 #include "common/wait_for.h"
 #include "protocol/device_protocol.h"
 #include "protocol/model_table.h"
+#include "requests/bridge_settings.h"
 #include "requests/config_save.h"
 #include "requests/send_plan.h"
+#include "support/text_convert.h"
 
 namespace
 {
@@ -484,6 +486,96 @@ TEST_F(SimLan, AnUpgradeFetchesTheFileReportsThenFlashesANewVersionAndRestarts)
     ASSERT_TRUE(report);
     EXPECT_EQ(ReadResultByte(*Decode(*report)), 1);
     EXPECT_EQ(server.requests, 2);
+}
+
+// A device bridged to a simulated access point it surveyed answers 0 and becomes its station, and
+// tells nothing on its own (the tool reads the outcome from the answer); the wrong key, an access
+// point it cannot see and a mode switch at the AP position answer 1 and change nothing.
+TEST_F(SimLan, ABridgeJoinsAnAccessPointTheDeviceSawWithItsKey)
+{
+    SKIP_WITHOUT_TEST_LAN();
+    constexpr int kCount = 10;
+    StartSim({"--count", std::to_string(kCount)});
+    std::vector<ap_info_stu> devices(kCount);
+    for (int i = 0; i < kCount; ++i)
+    {
+        const auto config = QueryConfig(MacOf(i));
+        ASSERT_TRUE(config) << i;
+        std::memset(&devices[i], 0, sizeof(ap_info_stu));
+        SetInfoMacText(devices[i], MacOf(i));
+        devices[i].ap_type = config->ap_type;
+        devices[i].config = *config;
+    }
+    const auto isProtectedAp = [&](int i)
+    {
+        return devices[i].config.work_mode == 1 && devices[i].config.secure_mode >= 2 &&
+               devices[i].config.secure_mode <= 4;
+    };
+    int station = -1;
+    int switchedAp = -1;
+    for (int i = 0; i < kCount; ++i)
+    {
+        if (devices[i].config.mode_btn_status == 1)
+            switchedAp = i;
+        else if (station < 0 && !isProtectedAp(i))
+            station = i;
+    }
+    ASSERT_GE(station, 0);
+    ASSERT_GE(switchedAp, 0) << "the simulator leaves some access points with the switch at AP";
+
+    Request(MacOf(station), kMsgSearchAp);
+    const auto report = Reply(kMsgSearchAp);
+    ASSERT_TRUE(report);
+    const ap_survey_info survey = ReadSurveyInfo(*Decode(*report));
+    std::optional<config_otherwl_basic> seen;
+    int ap = -1;
+    for (int e = 0; e < survey.icount && !seen; ++e)
+        for (int i = 0; i < kCount; ++i)
+            if (isProtectedAp(i) && MacBytesToText(std::span<const uint8_t, 6>(survey.entries[e].mac, 6)) == MacOf(i))
+            {
+                seen = survey.entries[e];
+                ap = i;
+            }
+    ASSERT_TRUE(seen) << "the station sees a protected simulated access point";
+
+    // The request as the wizard builds it: the survey code preselects the access point's security.
+    const auto request = [&](const ap_info_stu& device, const config_otherwl_basic& target, const std::string& key)
+    {
+        bridge_security_input input = InitialBridgeSecurityInput();
+        OpenBridgeSecurity(BridgeDeviceOf(device), target, input);
+        input.security.psk_key = LocalToWide(key);
+        config_bridge blocks{};
+        FillBridgeSecurityBlock(target, input, blocks);
+        EXPECT_EQ(CollectBridgeIp(device, IpTabInputFromRecord(device), {}, blocks), std::nullopt);
+        return BridgeRequest(blocks);
+    };
+    const std::string key(devices[ap].config.wpapsk_key_value.View());
+    EXPECT_EQ(request(devices[station], *seen, key).secure_mode, devices[ap].config.secure_mode);
+
+    const auto answer = [&](int device, const config_bridge& bridge)
+    {
+        Request(MacOf(device), kMsgBridgeSet, RecordBytes(bridge));
+        const auto reply = Reply(kMsgBridgeSet);
+        return reply ? std::optional<int>(ReadResultByte(*Decode(*reply))) : std::nullopt;
+    };
+    EXPECT_EQ(answer(station, request(devices[station], *seen, key + "x")), 1) << "wrong key";
+    config_otherwl_basic unseen = *seen;
+    unseen.mac[5] ^= 0x80;
+    EXPECT_EQ(answer(station, request(devices[station], unseen, key)), 1) << "an access point it does not see";
+    EXPECT_EQ(answer(switchedAp, request(devices[switchedAp], *seen, key)), 1) << "switch at AP";
+    EXPECT_EQ(QueryConfig(MacOf(station))->work_mode, devices[station].config.work_mode);
+
+    EXPECT_EQ(answer(station, request(devices[station], *seen, key)), 0);
+    EXPECT_FALSE(Reply(kMsgConfigQuery, 2s)) << "no report of its own after a bridge";
+    const auto bridged = QueryConfig(MacOf(station));
+    ASSERT_TRUE(bridged);
+    EXPECT_EQ(bridged->work_mode, 2);
+    EXPECT_EQ(bridged->bridge_work_mode, 2);
+    EXPECT_EQ(MacBytesToText(std::span<const uint8_t, 6>(bridged->bridge_mac, 6)), MacOf(ap));
+    EXPECT_EQ(bridged->bridge_ssid.View(), devices[ap].config.ssid.View());
+    EXPECT_EQ(bridged->secure_mode, devices[ap].config.secure_mode);
+    EXPECT_EQ(bridged->wpapsk_key_value.View(), key);
+    EXPECT_EQ(std::memcmp(bridged->ip, devices[station].config.ip, 4), 0);
 }
 
 } // namespace

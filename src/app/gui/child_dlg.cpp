@@ -4,6 +4,7 @@
 
 #include "app/application_app.h"
 #include "app/device_link.h"
+#include "pages/bridge_dlg.h"
 #include "pages/install_help_dlg.h"
 #include "pages/management_dlg.h"
 #include "pages/page_dlg.h"
@@ -42,7 +43,7 @@ CPageDlg* CChildDlg::CreateProgramPage(int pageId, QWidget* parent)
     case kPageManagement:
         return new CManagementDlg(ProgramDeviceLink(), parent);
     case kPageBridge:
-        return new CPlaceholderPageDlg(pageId, TextKey("Device bridge"), parent);
+        return new CBridgeDlg(ProgramDeviceLink(), parent);
     case kPageReboot:
         return new CRebootDlg(ProgramDeviceLink(), parent);
     case kPageRestore:

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "protocol/address_text.h"
+#include "protocol/message_types.h"
 
 void CFakeDeviceLink::Record(const std::string& call)
 {
@@ -42,7 +43,21 @@ bool CFakeDeviceLink::SendPacketMutilcast(const std::string& ip, uint16_t msgTyp
     const auto* bytes = static_cast<const uint8_t*>(payload);
     m_sent.push_back({ip, msgType, std::vector<uint8_t>(bytes, bytes + length), mac, retransmit, at});
     m_calls.push_back("SendPacketMutilcast");
+    if (msgType == kMsgSearchAp)
+        m_surveyComplete = false;
     return true;
+}
+
+bool CFakeDeviceLink::SurveyComplete()
+{
+    std::lock_guard guard(m_lock);
+    return m_surveyComplete;
+}
+
+void CFakeDeviceLink::SetSurveyComplete(bool complete)
+{
+    std::lock_guard guard(m_lock);
+    m_surveyComplete = complete;
 }
 
 void CFakeDeviceLink::UpdateManageApIp(const std::string& mac, const std::string& ip, const std::string& newIp)

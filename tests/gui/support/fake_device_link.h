@@ -35,6 +35,9 @@ public:
     void GetPendingApList(std::vector<ap_info_stu>& rows, int maximum, std::optional<std::string_view> filter) override;
     bool SendPacketMutilcast(const std::string& ip, uint16_t msgType, const void* payload, size_t length,
                              const std::string& mac, bool retransmit) override;
+    bool SurveyComplete() override;
+    // What SurveyComplete answers; a survey request (type 6) clears it, as the engine does.
+    void SetSurveyComplete(bool complete);
 
     void UpdateManageApIp(const std::string& mac, const std::string& ip, const std::string& newIp) override;
 
@@ -67,5 +70,6 @@ private:
     int m_lastMaximum = -1;
     std::optional<std::string> m_lastFilter;
     bool m_hold = false;
+    bool m_surveyComplete = false;
     int m_entered = 0;
 };
