@@ -18,6 +18,12 @@
 #include "app/gui/about_dlg.h"
 #include "app/gui/application_dlg.h"
 #include "app/gui/child_dlg.h"
+#include "pages/bridge_config_dlg.h"
+#include "pages/bridge_dlg.h"
+#include "pages/bridge_finish_dlg.h"
+#include "pages/bridge_ip_set_dlg.h"
+#include "pages/bridge_searcg_ap_dlg.h"
+#include "pages/bridge_secure_dlg.h"
 #include "pages/bridge_set_multi_dlg.h"
 #include "pages/ipset_mutil_dlg.h"
 #include "pages/management_config_dlg.h"
@@ -207,6 +213,20 @@ private:
             QTest::mouseClick(config.findChild<QAbstractButton*>("saveButton"), Qt::LeftButton);
             QCOMPARE(CMessageBox::ShownBoxes().size(), size_t(1));
             Note("config message", CMessageBox::ShownBoxes()[0].text);
+        }
+        // The bridge wizard, each of its pages in turn.
+        auto* bridgePage = window.findChild<CBridgeDlg*>();
+        QVERIFY(bridgePage != nullptr);
+        {
+            CBridgeConfigDlg wizard(
+                *bridgePage, m_link, devices[0], [] { return std::vector<std::string>(); }, &window);
+            QWidget* pages[] = {wizard.SurveyPage(), wizard.SecurePage(), wizard.IpPage(), wizard.FinishPage()};
+            for (int shown = 0; shown < 4; ++shown)
+            {
+                for (int other = 0; other < 4; ++other)
+                    pages[other]->setVisible(other == shown);
+                LookAtDialog(&window, &wizard, tag, QString("bridgeWizard%1").arg(shown));
+            }
         }
         CIpsetMutilDlg batchIp(
             m_link, {}, {}, [](const auto&) {}, &window);
