@@ -45,13 +45,8 @@ std::vector<selection_entry> FoundDevices(cli_context& context, std::vector<devi
         device_change& change = changes.emplace_back();
         change.row.mac = mac;
         ap_info_stu record;
-        if (!FindStoredDevice(context.store, mac, record))
-        {
-            change.decided = true;
-            change.row.detail = "did not report its configuration";
+        if (!StartDeviceRow(context.store, change.row, change.decided, record))
             continue;
-        }
-        change.row.ip = StoredAddressOf(record);
         records[mac] = record;
         selection.push_back({change.row.ip, mac, record.ap_type});
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/device_link.h"
+#include "cli/change_wait.h"
 #include "cli/cli_commands.h"
 #include "cli/device_results.h"
 #include "cli/device_search.h"
@@ -34,11 +35,6 @@ constexpr std::string_view kIpFields[] = {"ip", "ip_mask", "ip_gateway", "ip_dns
 bool IsIpField(std::string_view name)
 {
     return std::find(std::begin(kIpFields), std::end(kIpFields), name) != std::end(kIpFields);
-}
-
-std::string AddressOf(const ap_info_stu& record)
-{
-    return IpBytesToText(std::span<const uint8_t, 4>(record.config.ip, 4));
 }
 
 // The security page and the IP page with the arguments typed in, in the pages' order; the first
@@ -96,7 +92,7 @@ device_result_row WaitForBridge(cli_context& context, device_result_row row, con
         const RequestOutcome outcome = context.engine.GetRequestOutcome(row.mac, kMsgBridgeSet);
         ap_info_stu record;
         if (FindStoredDevice(context.store, row.mac, record))
-            row.ip = AddressOf(record);
+            row.ip = StoredAddressOf(record);
         if (outcome == RequestOutcome::GivenUp)
             return Decided(row, DeviceResult::NoAnswer, sent + "; the bridge request went unanswered");
         // The engine notes the answer just before it stores the status it gives: the status counts
@@ -174,7 +170,7 @@ int RunBridge(cli_context& context, const CliOptions& options)
                              search == SearchEnd::Stopped ? "stopped before anything was sent"
                                                           : "did not report its configuration"),
                      options.format);
-    row.ip = AddressOf(record);
+    row.ip = StoredAddressOf(record);
     const int modeSwitch = record.config.mode_btn_status;
     if (modeSwitch != kModeSwitchOff && modeSwitch != kModeSwitchAtStation)
         return Print(Decided(row, DeviceResult::Refused,

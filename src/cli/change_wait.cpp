@@ -20,6 +20,18 @@ std::string StoredAddressOf(const ap_info_stu& record)
     return IpBytesToText(std::span<const uint8_t, 4>(record.config.ip, 4));
 }
 
+bool StartDeviceRow(CSqlManagement& store, device_result_row& row, bool& decided, ap_info_stu& record)
+{
+    if (!FindStoredDevice(store, row.mac, record))
+    {
+        decided = true;
+        row.detail = "did not report its configuration";
+        return false;
+    }
+    row.ip = StoredAddressOf(record);
+    return true;
+}
+
 void WaitForChangeResults(cli_context& context, std::vector<device_change>& changes, const HoldsChange& holds,
                           const ChangeDetail& detail, CliClock::time_point start, CliClock::time_point deadline)
 {

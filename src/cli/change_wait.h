@@ -39,3 +39,7 @@ int PrintChangeResults(const std::vector<device_change>& changes, OutputFormat f
 
 // The device's address as its stored record holds it.
 std::string StoredAddressOf(const ap_info_stu& record);
+
+// The stored record of the row's device (row.mac): true, with the row's address filled in; false
+// when the device never reported its configuration, the row then decided with that detail.
+bool StartDeviceRow(CSqlManagement& store, device_result_row& row, bool& decided, ap_info_stu& record);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/device_link.h"
+#include "cli/change_wait.h"
 #include "cli/cli_commands.h"
 #include "cli/device_results.h"
 #include "cli/device_search.h"
@@ -147,13 +148,8 @@ int RunDeviceAction(cli_context& context, const CliOptions& options, uint16_t ms
         device_return& device = devices.emplace_back();
         device.row.mac = mac;
         ap_info_stu record;
-        if (!FindStoredDevice(context.store, mac, record))
-        {
-            device.decided = true;
-            device.row.detail = "did not report its configuration";
+        if (!StartDeviceRow(context.store, device.row, device.decided, record))
             continue;
-        }
-        device.row.ip = IpBytesToText(record.config.ip);
         if (search == SearchEnd::Stopped)
         {
             device.decided = true;

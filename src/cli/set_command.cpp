@@ -117,13 +117,8 @@ int RunSet(cli_context& context, const CliOptions& options)
         std::vector<plan_request>& plan = plans.emplace_back();
         change.row.mac = mac;
         ap_info_stu record;
-        if (!FindStoredDevice(context.store, mac, record))
-        {
-            change.decided = true;
-            change.row.detail = "did not report its configuration";
+        if (!StartDeviceRow(context.store, change.row, change.decided, record))
             continue;
-        }
-        change.row.ip = StoredAddressOf(record);
         if (std::optional<std::string> reason = SetRefusalFor(options.fields, record))
         {
             change.decided = true;
