@@ -73,11 +73,6 @@ QColor OnlineColour()
     return ToQColor(CApplicationApp::Instance().Settings().TextOnlineColor);
 }
 
-QRect Units(int x, int y, int width, int height)
-{
-    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
-}
-
 } // namespace
 
 CActionPageDlg::CActionPageDlg(int pageId, const ActionPageSpec& spec, QWidget* parent)
@@ -89,13 +84,13 @@ CActionPageDlg::CActionPageDlg(int pageId, const ActionPageSpec& spec, QWidget* 
     m_actionButton = new CPictureButton(this);
     m_actionButton->setObjectName("actionButton");
     m_actionButton->setText(spec.buttonKey);
-    m_actionButton->setGeometry(Units(7, 4, 40, 18));
+    m_actionButton->setGeometry(UnitsRect(7, 4, 40, 18));
 
     // The list pages' Search button: these pages read the store only, the status page searches.
     m_searchButton = new CPictureButton(this);
     m_searchButton->setObjectName("searchButton");
     m_searchButton->setText(TextKey("Search"));
-    m_searchButton->setGeometry(Units(49, 4, 40, 18));
+    m_searchButton->setGeometry(UnitsRect(49, 4, 40, 18));
     m_searchButton->hide();
 
     connect(m_actionButton, &QAbstractButton::clicked, this, &CActionPageDlg::OnActionButton);

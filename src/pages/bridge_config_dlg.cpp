@@ -8,6 +8,7 @@
 #include "pages/bridge_ip_set_dlg.h"
 #include "pages/bridge_searcg_ap_dlg.h"
 #include "pages/bridge_secure_dlg.h"
+#include "pages/dialog_frame.h"
 #include "pages/tab_controls.h"
 #include "pages/validation_message.h"
 #include "requests/bridge_settings.h"
@@ -42,45 +43,20 @@ CBridgeConfigDlg::CBridgeConfigDlg(CBridgeDlg& page, IDeviceLink& link, const ap
     : CTDialog(parent, Kind::Window), m_page(page), m_record(record), m_deviceIps(std::move(deviceIps))
 {
     setObjectName("bridgeConfigDlg");
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    const CSettings& look = CApplicationApp::Instance().Settings();
-    SetBackgroundColor(ToQColor(look.ChildBkColor));
-    SetBorder(true, ToQColor(look.LineColor).darker(130));
-    SetDragMove(true);
-    setFixedSize(FromDialogUnits(kWidth), FromDialogUnits(kHeight));
+    SetUpDialogWindow(this, kWidth, kHeight);
 
-    m_title = new CStaticText(TextKey("Device bridge"), this);
-    m_title->setObjectName("titleText");
-    m_title->SetTransparent(true);
-    QFont heading = m_title->font();
-    heading.setBold(true);
-    m_title->setFont(heading);
-    m_title->setGeometry(UnitsRect(8, 4, 200, 13));
+    m_title = AddDialogTitle(this, TextKey("Device bridge"), 200);
 
-    m_close = new CPictureButton(this);
-    m_close->setObjectName("closeButton");
-    m_close->SetPictureFiles("close_config.bmp");
-    m_close->setGeometry(UnitsRect(kWidth - 22, 4, 17, 12));
+    m_close = AddDialogCloseButton(this, kWidth);
 
-    auto* separator = new CPictureView(this);
-    separator->setObjectName("separatorLine");
-    separator->SetStretch(true);
-    separator->SetFallbackColor(ToQColor(look.LineColor));
-    separator->LoadSkinPicture("gray_line.bmp");
-    separator->setGeometry(FromDialogUnits(6), FromDialogUnits(kSeparatorY), FromDialogUnits(kWidth - 12), 1);
+    AddDialogSeparator(this, kWidth, kSeparatorY);
 
-    m_back = new CPictureButton(this);
-    m_back->setObjectName("backButton");
-    m_back->setText(TextKey("Back"));
-    m_back->setGeometry(UnitsRect(kWidth - 122, kButtonY, 52, 16));
-    m_next = new CPictureButton(this);
-    m_next->setObjectName("nextButton");
-    m_next->setText(TextKey("Next"));
-    m_next->setGeometry(UnitsRect(kWidth - 64, kButtonY, 52, 16));
+    const dialog_button_pair buttons =
+        AddDialogButtons(this, kWidth, kButtonY, TextKey("Back"), "backButton", TextKey("Next"), "nextButton");
+    m_back = buttons.left;
+    m_next = buttons.right;
 
-    TranslateWindow(this);
-    m_close->setToolTip(LookupQText("Close"));
+    TranslateDialog(this, m_close);
 
     m_survey = new CBridgeSearcgAPDlg(
         link, [this] { m_page.StartSurvey(); }, this);

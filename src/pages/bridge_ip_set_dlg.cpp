@@ -21,11 +21,6 @@ constexpr int kRowHeight = 14;
 constexpr int kFirstRowY = 24;
 constexpr int kRowPitch = 28;
 
-QRect Units(int x, int y, int width, int height)
-{
-    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
-}
-
 } // namespace
 
 CBridgeIPSetDlg::CBridgeIPSetDlg(QWidget* parent) : CTDialog(parent, Kind::Child)
@@ -48,10 +43,10 @@ CBridgeIPSetDlg::CBridgeIPSetDlg(QWidget* parent) : CTDialog(parent, Kind::Child
         label->setObjectName(QString(rows[i].name).replace("Field", "Label"));
         label->SetTransparent(true);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(Units(kLabelX, y, kLabelWidth - 8, kRowHeight));
+        label->setGeometry(UnitsRect(kLabelX, y, kLabelWidth - 8, kRowHeight));
         auto* address = new CIpAddressField(this);
         address->setObjectName(rows[i].name);
-        address->setGeometry(Units(kFieldX, y, kFieldWidth, kRowHeight));
+        address->setGeometry(UnitsRect(kFieldX, y, kFieldWidth, kRowHeight));
         m_addresses[static_cast<size_t>(i)] = address;
     }
     TranslateWindow(this);

@@ -21,11 +21,6 @@ constexpr int kRowHeight = 14;
 constexpr int kFirstRowY = 34;
 constexpr int kRowPitch = 28;
 
-QRect Units(int x, int y, int width, int height)
-{
-    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
-}
-
 } // namespace
 
 CIPSetDlg::CIPSetDlg(const ap_info_stu& record, QWidget* parent) : CConfigTabDlg(parent)
@@ -49,7 +44,7 @@ CIPSetDlg::CIPSetDlg(const ap_info_stu& record, QWidget* parent) : CConfigTabDlg
         label->setObjectName(QString(rows[i].name).replace("Field", "Label"));
         label->SetTransparent(true);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(Units(kLabelX, y, kLabelWidth - 8, kRowHeight));
+        label->setGeometry(UnitsRect(kLabelX, y, kLabelWidth - 8, kRowHeight));
         QWidget* field = nullptr;
         if (i < static_cast<int>(m_addresses.size()))
         {
@@ -66,7 +61,7 @@ CIPSetDlg::CIPSetDlg(const ap_info_stu& record, QWidget* parent) : CConfigTabDlg
             field = m_name;
         }
         field->setObjectName(rows[i].name);
-        field->setGeometry(Units(kFieldX, y, kFieldWidth, kRowHeight));
+        field->setGeometry(UnitsRect(kFieldX, y, kFieldWidth, kRowHeight));
     }
     TranslateWindow(this);
 }

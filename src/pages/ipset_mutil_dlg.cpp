@@ -9,6 +9,7 @@
 #include "app/application_app.h"
 #include "app/device_link.h"
 #include "app/stored_addresses.h"
+#include "pages/dialog_frame.h"
 #include "store/sql_management.h"
 #include "support/language.h"
 #include "ui/format_text.h"
@@ -41,11 +42,6 @@ constexpr int kButtonY = 179;
 // A longer list of addresses in use would push the question off the screen.
 constexpr size_t kCollisionLines = 8;
 
-QRect Units(int x, int y, int width, int height)
-{
-    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
-}
-
 QString Number(uint64_t value)
 {
     return QString::number(value);
@@ -70,26 +66,11 @@ CIpsetMutilDlg::CIpsetMutilDlg(IDeviceLink& link, const std::array<uint8_t, 22>&
       m_startSender(std::move(startSender))
 {
     setObjectName("ipsetMutilDlg");
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    const CSettings& look = CApplicationApp::Instance().Settings();
-    SetBackgroundColor(ToQColor(look.ChildBkColor));
-    SetBorder(true, ToQColor(look.LineColor).darker(130));
-    SetDragMove(true);
-    setFixedSize(FromDialogUnits(kWidth), FromDialogUnits(kHeight));
+    SetUpDialogWindow(this, kWidth, kHeight);
 
-    auto* title = new CStaticText(TextKey("Set IP"), this);
-    title->setObjectName("titleText");
-    title->SetTransparent(true);
-    QFont heading = title->font();
-    heading.setBold(true);
-    title->setFont(heading);
-    title->setGeometry(Units(8, 4, 160, 13));
+    AddDialogTitle(this, TextKey("Set IP"), 160);
 
-    m_closeButton = new CPictureButton(this);
-    m_closeButton->setObjectName("closeButton");
-    m_closeButton->SetPictureFiles("close_config.bmp");
-    m_closeButton->setGeometry(Units(kWidth - 22, 4, 17, 12));
+    m_closeButton = AddDialogCloseButton(this, kWidth);
 
     struct Row
     {
@@ -106,42 +87,25 @@ CIpsetMutilDlg::CIpsetMutilDlg(IDeviceLink& link, const std::array<uint8_t, 22>&
         label->setObjectName(QString(rows[i].name) + "Label");
         label->SetTransparent(true);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(Units(kLabelX, y, kLabelWidth - 6, kRowHeight));
+        label->setGeometry(UnitsRect(kLabelX, y, kLabelWidth - 6, kRowHeight));
         auto* field = new CIpAddressField(this);
         field->setObjectName(QString(rows[i].name) + "Field");
-        field->setGeometry(Units(kFieldX, y, kFieldWidth, kRowHeight));
+        field->setGeometry(UnitsRect(kFieldX, y, kFieldWidth, kRowHeight));
         m_labels[i] = label;
         m_addresses[i] = field;
     }
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName("progressBar");
-    m_progress->setTextVisible(false);
-    m_progress->setStyleSheet(
-        QString("QProgressBar { border: 1px solid %1; border-radius: 3px; background: white; } "
-                "QProgressBar::chunk { background: %2; border-radius: 2px; }")
-            .arg(ToQColor(look.LineColor).darker(112).name(), ToQColor(look.TextDownColor).name()));
-    m_progress->setGeometry(Units(kLabelX + 2, kProgressY, kWidth - 2 * (kLabelX + 2), 9));
+    m_progress = AddDialogProgressBar(this, "progressBar");
+    m_progress->setGeometry(UnitsRect(kLabelX + 2, kProgressY, kWidth - 2 * (kLabelX + 2), 9));
     m_progress->hide();
 
-    auto* separator = new CPictureView(this);
-    separator->setObjectName("separatorLine");
-    separator->SetStretch(true);
-    separator->SetFallbackColor(ToQColor(look.LineColor));
-    separator->LoadSkinPicture("gray_line.bmp");
-    separator->setGeometry(FromDialogUnits(6), FromDialogUnits(kSeparatorY), FromDialogUnits(kWidth - 12), 1);
+    AddDialogSeparator(this, kWidth, kSeparatorY);
 
-    m_saveButton = new CPictureButton(this);
-    m_saveButton->setObjectName("saveButton");
-    m_saveButton->setText(TextKey("Save"));
-    m_saveButton->setGeometry(Units(kWidth - 122, kButtonY, 52, 16));
-    m_cancelButton = new CPictureButton(this);
-    m_cancelButton->setObjectName("cancelButton");
-    m_cancelButton->setText(TextKey("Cancel"));
-    m_cancelButton->setGeometry(Units(kWidth - 64, kButtonY, 52, 16));
+    const dialog_button_pair buttons = AddSaveCancelButtons(this, kWidth, kButtonY);
+    m_saveButton = buttons.left;
+    m_cancelButton = buttons.right;
 
-    TranslateWindow(this);
-    m_closeButton->setToolTip(LookupQText("Close"));
+    TranslateDialog(this, m_closeButton);
 
     if (m_selection.size() == 1)
     {

@@ -26,11 +26,6 @@
 namespace
 {
 
-QRect Units(int x, int y, int width, int height)
-{
-    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
-}
-
 } // namespace
 
 CListPageDlg::CListPageDlg(int pageId, ListPageSpec spec, QWidget* parent)
@@ -41,12 +36,12 @@ CListPageDlg::CListPageDlg(int pageId, ListPageSpec spec, QWidget* parent)
     m_searchBox = new CEditField(this);
     m_searchBox->setObjectName("searchBox");
     m_searchBox->SetFramePictures("btn_pie.bmp", "btn_pie2.bmp");
-    m_searchBox->setGeometry(Units(509, 8, 96, 14));
+    m_searchBox->setGeometry(UnitsRect(509, 8, 96, 14));
     m_searchBox->setClearButtonEnabled(true);
 
     m_grid = new CGridView(this);
     m_grid->setObjectName("deviceGrid");
-    m_grid->setGeometry(Units(7, 25, 598, 309));
+    m_grid->setGeometry(UnitsRect(7, 25, 598, 309));
 
     auto* separator = new CPictureView(this);
     separator->setObjectName("separatorLine");
@@ -57,7 +52,7 @@ CListPageDlg::CListPageDlg(int pageId, ListPageSpec spec, QWidget* parent)
 
     auto* pageSizeLabel = new CStaticText(TextKey("Each page number"), this);
     pageSizeLabel->setObjectName("pageSizeLabel");
-    pageSizeLabel->setGeometry(Units(6, 344, 40, 14));
+    pageSizeLabel->setGeometry(UnitsRect(6, 344, 40, 14));
 
     m_pageSize = new QComboBox(this);
     m_pageSize->setObjectName("pageSizeCombo");
@@ -66,22 +61,22 @@ CListPageDlg::CListPageDlg(int pageId, ListPageSpec spec, QWidget* parent)
     for (int size : kPageSizes)
         m_pageSize->addItem(QString::number(size), size);
     m_pageSize->setCurrentIndex(m_pageSize->findData(kInitialPageSize));
-    m_pageSize->setGeometry(Units(46, 343, 36, 15));
+    m_pageSize->setGeometry(UnitsRect(46, 343, 36, 15));
 
     m_refreshButton = new CPictureButton(this);
     m_refreshButton->setObjectName("refreshButton");
     m_refreshButton->setText(QString(QChar(0x21bb)));
     m_refreshButton->setProperty(kNoTranslateProperty, true);
-    m_refreshButton->setGeometry(Units(86, 343, 15, 15));
+    m_refreshButton->setGeometry(UnitsRect(86, 343, 15, 15));
 
     m_countLabel = new CStaticText(QString(), this, CStaticText::Style::Number);
     m_countLabel->setObjectName("onlineCountLabel");
     m_countLabel->setProperty(kNoTranslateProperty, true);
-    m_countLabel->setGeometry(Units(106, 344, 150, 14));
+    m_countLabel->setGeometry(UnitsRect(106, 344, 150, 14));
 
     m_pager = new CPager(this);
     m_pager->setObjectName("pager");
-    m_pager->setGeometry(Units(300, 342, 305, 17));
+    m_pager->setGeometry(UnitsRect(300, 342, 305, 17));
 
     // Only this page's own controls: the page translates itself once its controls exist.
     TranslateWindow(pageSizeLabel);

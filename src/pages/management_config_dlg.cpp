@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/application_app.h"
+#include "pages/dialog_frame.h"
 #include "pages/ip_set_dlg.h"
 #include "pages/time_reboot_dlg.h"
 #include "pages/validation_message.h"
@@ -11,7 +12,6 @@
 #include "pages/wireless_set_dlg.h"
 #include "protocol/model_table.h"
 #include "support/language.h"
-#include "ui/message_box.h"
 #include "ui/picture_button.h"
 #include "ui/picture_view.h"
 #include "ui/skin_look.h"
@@ -31,11 +31,6 @@ constexpr int kTabButtonHeight = 23;
 constexpr int kSeparatorY = 292;
 constexpr int kButtonY = 302;
 
-QRect Units(int x, int y, int width, int height)
-{
-    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
-}
-
 } // namespace
 
 CManagementConfigDlg::CManagementConfigDlg(IDeviceLink& link, const ap_info_stu& record, int apType,
@@ -44,45 +39,19 @@ CManagementConfigDlg::CManagementConfigDlg(IDeviceLink& link, const ap_info_stu&
       m_startSender(std::move(startSender))
 {
     setObjectName("managementConfigDlg");
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    const CSettings& look = CApplicationApp::Instance().Settings();
-    SetBackgroundColor(ToQColor(look.ChildBkColor));
-    SetBorder(true, ToQColor(look.LineColor).darker(130));
-    SetDragMove(true);
-    setFixedSize(FromDialogUnits(kWidth), FromDialogUnits(kHeight));
+    SetUpDialogWindow(this, kWidth, kHeight);
 
-    m_title = new CStaticText(TextKey("Device management"), this);
-    m_title->setObjectName("titleText");
-    m_title->SetTransparent(true);
-    QFont heading = m_title->font();
-    heading.setBold(true);
-    m_title->setFont(heading);
-    m_title->setGeometry(Units(8, 4, 200, 13));
+    m_title = AddDialogTitle(this, TextKey("Device management"), 200);
 
-    m_closeButton = new CPictureButton(this);
-    m_closeButton->setObjectName("closeButton");
-    m_closeButton->SetPictureFiles("close_config.bmp");
-    m_closeButton->setGeometry(Units(kWidth - 22, 4, 17, 12));
+    m_closeButton = AddDialogCloseButton(this, kWidth);
 
-    auto* separator = new CPictureView(this);
-    separator->setObjectName("separatorLine");
-    separator->SetStretch(true);
-    separator->SetFallbackColor(ToQColor(look.LineColor));
-    separator->LoadSkinPicture("gray_line.bmp");
-    separator->setGeometry(FromDialogUnits(6), FromDialogUnits(kSeparatorY), FromDialogUnits(kWidth - 12), 1);
+    AddDialogSeparator(this, kWidth, kSeparatorY);
 
-    m_saveButton = new CPictureButton(this);
-    m_saveButton->setObjectName("saveButton");
-    m_saveButton->setText(TextKey("Save"));
-    m_saveButton->setGeometry(Units(kWidth - 122, kButtonY, 52, 16));
-    m_cancelButton = new CPictureButton(this);
-    m_cancelButton->setObjectName("cancelButton");
-    m_cancelButton->setText(TextKey("Cancel"));
-    m_cancelButton->setGeometry(Units(kWidth - 64, kButtonY, 52, 16));
+    const dialog_button_pair buttons = AddSaveCancelButtons(this, kWidth, kButtonY);
+    m_saveButton = buttons.left;
+    m_cancelButton = buttons.right;
 
-    TranslateWindow(this);
-    m_closeButton->setToolTip(LookupQText("Close"));
+    TranslateDialog(this, m_closeButton);
 
     // The tabs translate themselves; their buttons take the language texts of their keys.
     m_tabs = new CTabPages(QSize(FromDialogUnits(kTabButtonWidth), FromDialogUnits(kTabButtonHeight)),

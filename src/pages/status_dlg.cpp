@@ -83,11 +83,6 @@ std::u16string Wide(const QString& text)
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
 }
 
-QRect Units(int x, int y, int width, int height)
-{
-    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
-}
-
 } // namespace
 
 CStatusDlg::CStatusDlg(IDeviceLink& link, QWidget* parent)
@@ -98,7 +93,7 @@ CStatusDlg::CStatusDlg(IDeviceLink& link, QWidget* parent)
         auto* made = new CPictureButton(this);
         made->setObjectName(name);
         made->setText(label);
-        made->setGeometry(Units(x, 4, width, 18));
+        made->setGeometry(UnitsRect(x, 4, width, 18));
         return made;
     };
     m_searchButton = button("searchButton", TextKey("Search"), 7, 40);
@@ -110,7 +105,7 @@ CStatusDlg::CStatusDlg(IDeviceLink& link, QWidget* parent)
     m_searchAnimation = new CPictureView(this);
     m_searchAnimation->setObjectName("searchAnimation");
     m_searchAnimation->LoadSkinPicture("wait_search.gif");
-    m_searchAnimation->setGeometry(Units(305, 170, 16, 15));
+    m_searchAnimation->setGeometry(UnitsRect(305, 170, 16, 15));
     m_searchAnimation->hide();
 
     m_searchTimer = new CPageTimer(kSearchTimer, this);

@@ -10,11 +10,6 @@
 #include "ui/text_bridge.h"
 #include "ui/translate_window.h"
 
-QRect UnitsRect(int x, int y, int width, int height)
-{
-    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
-}
-
 CStaticText* AddTabLabel(QWidget* parent, const char* key, const char* objectName, const QRect& geometry)
 {
     auto* label = new CStaticText(key, parent);

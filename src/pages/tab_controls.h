@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include "requests/choice_list.h"
+#include "ui/skin_look.h"
 
 class CEditField;
 class CStaticText;
@@ -24,9 +25,6 @@ constexpr int kTabRightFieldWidth = 76;
 constexpr int kTabRight = kTabRightFieldX + kTabRightFieldWidth;
 constexpr int kTabRowHeight = 13;
 constexpr int kTabRowPitch = 17;
-
-// A rectangle given in dialog units.
-QRect UnitsRect(int x, int y, int width, int height);
 
 // A transparent label whose text is the language key (the tab's translation replaces it).
 CStaticText* AddTabLabel(QWidget* parent, const char* key, const char* objectName, const QRect& geometry);

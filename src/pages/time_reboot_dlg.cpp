@@ -31,11 +31,6 @@ constexpr int kDayY = 14;
 constexpr int kDayWidth = 72;
 constexpr int kDayPitch = 16;
 
-QRect Units(int x, int y, int width, int height)
-{
-    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
-}
-
 QString Key(std::string_view key)
 {
     return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
@@ -58,24 +53,24 @@ CTimeRebootDlg::CTimeRebootDlg(const ap_info_stu& record, QWidget* parent)
     setObjectName("timeRebootTab");
     const reboot_tab_input shown = RebootTabInputFromRecord(record);
 
-    Text(TextKey("Time_to_restart"), this, Qt::AlignRight, Units(kLabelX, kEnableY, kLabelWidth, kRowHeight))
+    Text(TextKey("Time_to_restart"), this, Qt::AlignRight, UnitsRect(kLabelX, kEnableY, kLabelWidth, kRowHeight))
         ->setObjectName("restartEnableLabel");
     m_enable = new QCheckBox(TextKey("Enable"), this);
     m_enable->setObjectName("restartEnableBox");
-    m_enable->setGeometry(Units(kFieldX, kEnableY, 100, kRowHeight));
+    m_enable->setGeometry(UnitsRect(kFieldX, kEnableY, 100, kRowHeight));
 
-    Text(TextKey("Restart_time"), this, Qt::AlignRight, Units(kLabelX, kTimeY, kLabelWidth, kRowHeight))
+    Text(TextKey("Restart_time"), this, Qt::AlignRight, UnitsRect(kLabelX, kTimeY, kLabelWidth, kRowHeight))
         ->setObjectName("restartTimeLabel");
     int x = kFieldX;
     m_hour = new CEditField(this);
     m_hour->setObjectName("hourField");
-    m_hour->setGeometry(Units(x, kTimeY, kTimeFieldWidth, kRowHeight));
-    Text(TextKey("Hour"), this, Qt::AlignLeft, Units(x += kTimeFieldWidth + 3, kTimeY, 30, kRowHeight))
+    m_hour->setGeometry(UnitsRect(x, kTimeY, kTimeFieldWidth, kRowHeight));
+    Text(TextKey("Hour"), this, Qt::AlignLeft, UnitsRect(x += kTimeFieldWidth + 3, kTimeY, 30, kRowHeight))
         ->setObjectName("hourCaption");
     m_minute = new CEditField(this);
     m_minute->setObjectName("minuteField");
-    m_minute->setGeometry(Units(x += 33, kTimeY, kTimeFieldWidth, kRowHeight));
-    Text(TextKey("Minutes"), this, Qt::AlignLeft, Units(x + kTimeFieldWidth + 3, kTimeY, 50, kRowHeight))
+    m_minute->setGeometry(UnitsRect(x += 33, kTimeY, kTimeFieldWidth, kRowHeight));
+    Text(TextKey("Minutes"), this, Qt::AlignLeft, UnitsRect(x + kTimeFieldWidth + 3, kTimeY, 50, kRowHeight))
         ->setObjectName("minuteCaption");
     m_hour->SetDigitsOnly(kHourDigits);
     m_minute->SetDigitsOnly(kMinuteDigits);
@@ -83,12 +78,12 @@ CTimeRebootDlg::CTimeRebootDlg(const ap_info_stu& record, QWidget* parent)
     // The day boxes need the tab's whole width: under the time, framed and titled.
     auto* days = new QGroupBox(TextKey("Date"), this);
     days->setObjectName("dateGroup");
-    days->setGeometry(Units(kLabelX, kDaysY, kDaysWidth, kDaysHeight));
+    days->setGeometry(UnitsRect(kLabelX, kDaysY, kDaysWidth, kDaysHeight));
     // Three rows of three: the seven days, then "Everyday".
     const auto place = [](QCheckBox* box, int index)
     {
-        box->setGeometry(Units(kDayX + index % kDayColumns * kDayWidth, kDayY + index / kDayColumns * kDayPitch,
-                               kDayWidth - 4, kRowHeight));
+        box->setGeometry(UnitsRect(kDayX + index % kDayColumns * kDayWidth, kDayY + index / kDayColumns * kDayPitch,
+                                   kDayWidth - 4, kRowHeight));
     };
     for (size_t day = 0; day < kRebootDayCount; ++day)
     {

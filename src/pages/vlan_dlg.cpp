@@ -22,11 +22,6 @@ constexpr int kRowPitch = 24;
 // Room for any 16-bit identifier a device reports, so none opens cut short into a valid one.
 constexpr int kIdentifierDigits = 5;
 
-QRect Units(int x, int y, int width, int height)
-{
-    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
-}
-
 struct FieldName
 {
     VlanField field;
@@ -56,10 +51,10 @@ CVlanDlg::CVlanDlg(const ap_info_stu& record, QWidget* parent)
 
     auto* enableLabel = RowLabel(TextKey("VLAN configuration"), this);
     enableLabel->setObjectName("vlanEnableLabel");
-    enableLabel->setGeometry(Units(kLabelX, kEnableY, kLabelWidth, kRowHeight));
+    enableLabel->setGeometry(UnitsRect(kLabelX, kEnableY, kLabelWidth, kRowHeight));
     m_enable = new QCheckBox(TextKey("Enable"), this);
     m_enable->setObjectName("vlanEnableBox");
-    m_enable->setGeometry(Units(kFieldX, kEnableY, 100, kRowHeight));
+    m_enable->setGeometry(UnitsRect(kFieldX, kEnableY, 100, kRowHeight));
     m_enable->setChecked(shown.enabled);
 
     // The fields a model has stand one below the other; the others are hidden.
@@ -82,8 +77,8 @@ CVlanDlg::CVlanDlg(const ap_info_stu& record, QWidget* parent)
             continue;
         }
         const int y = kFirstFieldY + row++ * kRowPitch;
-        label->setGeometry(Units(kLabelX, y, kLabelWidth, kRowHeight));
-        field->setGeometry(Units(kFieldX, y, kFieldWidth, kRowHeight));
+        label->setGeometry(UnitsRect(kLabelX, y, kLabelWidth, kRowHeight));
+        field->setGeometry(UnitsRect(kFieldX, y, kFieldWidth, kRowHeight));
     }
 
     m_enable->setEnabled(IsVlanTabEditable(m_apType, m_workMode));

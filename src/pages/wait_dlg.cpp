@@ -6,6 +6,7 @@
 
 #include "app/application_app.h"
 #include "app/device_link.h"
+#include "pages/dialog_frame.h"
 #include "support/language.h"
 #include "ui/page_timer.h"
 #include "ui/picture_button.h"
@@ -19,11 +20,6 @@ namespace
 
 constexpr int kTickTimer = 1;
 
-QRect Units(int x, int y, int width, int height)
-{
-    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
-}
-
 } // namespace
 
 CWaitDlg::CWaitDlg(IDeviceLink& link, int seconds, bool searches, int searchCount, QWidget* parent)
@@ -32,18 +28,12 @@ CWaitDlg::CWaitDlg(IDeviceLink& link, int seconds, bool searches, int searchCoun
       m_searchesLeft(m_searchCount)
 {
     setObjectName("waitDlg");
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    const CSettings& look = CApplicationApp::Instance().Settings();
-    SetBackgroundColor(ToQColor(look.ChildBkColor));
-    SetBorder(true, ToQColor(look.LineColor).darker(130));
-    SetDragMove(true);
-    setFixedSize(FromDialogUnits(200), FromDialogUnits(46));
+    SetUpDialogWindow(this, 200, 46);
 
     auto* text = new CStaticText(TextKey("Please wait..."), this);
     text->setObjectName("waitText");
     text->SetTransparent(true);
-    text->setGeometry(Units(10, 7, 160, 12));
+    text->setGeometry(UnitsRect(10, 7, 160, 12));
 
     m_closeButton = new CPictureButton(this);
     m_closeButton->setObjectName("closeButton");
@@ -52,23 +42,16 @@ CWaitDlg::CWaitDlg(IDeviceLink& link, int seconds, bool searches, int searchCoun
                                FromDialogUnits(12));
     connect(m_closeButton, &CPictureButton::clicked, this, &QDialog::accept);
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName("waitProgress");
-    m_progress->setTextVisible(false);
+    m_progress = AddDialogProgressBar(this, "waitProgress");
     m_progress->setRange(0, m_total);
     m_progress->setValue(0);
-    m_progress->setStyleSheet(
-        QString("QProgressBar { border: 1px solid %1; border-radius: 3px; background: white; } "
-                "QProgressBar::chunk { background: %2; border-radius: 2px; }")
-            .arg(ToQColor(look.LineColor).darker(112).name(), ToQColor(look.TextDownColor).name()));
-    m_progress->setGeometry(Units(10, 24, 180, 11));
+    m_progress->setGeometry(UnitsRect(10, 24, 180, 11));
 
     m_timer = new CPageTimer(kTickTimer, this);
     connect(m_timer, &CPageTimer::Timeout, this, &CWaitDlg::OnTick);
     connect(this, &QDialog::finished, m_timer, &CPageTimer::Stop);
 
-    TranslateWindow(this);
-    m_closeButton->setToolTip(LookupQText("Close"));
+    TranslateDialog(this, m_closeButton);
 }
 
 void CWaitDlg::showEvent(QShowEvent* event)

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QRect>
 
 #include "app/settings.h"
 
@@ -14,6 +15,12 @@
 constexpr int FromDialogUnits(int units)
 {
     return (units * 3 + 1) / 2;
+}
+
+// A rectangle given in dialog units.
+inline QRect UnitsRect(int x, int y, int width, int height)
+{
+    return {FromDialogUnits(x), FromDialogUnits(y), FromDialogUnits(width), FromDialogUnits(height)};
 }
 
 // Sizes given in the pixels of that layout's screen (column widths, font heights, row height)

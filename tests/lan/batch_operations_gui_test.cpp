@@ -21,6 +21,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
 #include "pages/bridge_set_multi_dlg.h"
@@ -84,10 +85,7 @@ void TickEveryRow(CStatusDlg* page)
 TEST(BatchOperationsLan, ThreeDevicesAreAddressedAcrossABoundaryAndListedThereWhenTheCountdownEnds)
 {
     SKIP_WITHOUT_TEST_LAN();
-    CTempDir program;
-    CopyProgramFiles(program.Path(), {kLocalAdapterLibraryName});
-    setenv("XDG_RUNTIME_DIR", program.Path().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const CWindowLanProgram program;
 
     CTestLan lan("batch");
     ASSERT_TRUE(lan.IsUp());
@@ -101,17 +99,8 @@ TEST(BatchOperationsLan, ThreeDevicesAreAddressedAcrossABoundaryAndListedThereWh
         << sim.Output();
 
     // Everything from here on, the engine's sockets and threads included, lives in the tool host.
-    CNamespaceScope tool(lan.Namespace("tool"));
-    ASSERT_TRUE(tool.Entered());
-    int argc = 1;
-    char name[] = "lan_batch_operations_gui_test";
-    char* argv[] = {name, nullptr};
-    QApplication qt(argc, argv);
-    AcTransmitManage::PrepareInstance(nullptr, program.Path() + kLocalAdapterLibraryName);
-    ASSERT_TRUE(InitGuiInstance(program.Path()));
-    ASSERT_FALSE(CApplicationApp::Instance().LinkStartFailure().has_value())
-        << *CApplicationApp::Instance().LinkStartFailure();
-    CMessageBox::SetAnswerAllForTest(true);
+    const CWindowLanStart start(lan, program);
+    ASSERT_TRUE(start.Started());
 
     {
         CApplicationDlg window;

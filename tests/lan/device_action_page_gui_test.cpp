@@ -21,6 +21,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
 #include "pages/device_action_dlg.h"
@@ -109,10 +110,7 @@ private:
 TEST(DeviceActionPageLan, RebootedDevicesComeBackAndARestoredOneGetsItsFactoryName)
 {
     SKIP_WITHOUT_TEST_LAN();
-    CTempDir program;
-    CopyProgramFiles(program.Path(), {kLocalAdapterLibraryName});
-    setenv("XDG_RUNTIME_DIR", program.Path().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const CWindowLanProgram program;
 
     CTestLan lan("action");
     ASSERT_TRUE(lan.IsUp());
@@ -124,31 +122,14 @@ TEST(DeviceActionPageLan, RebootedDevicesComeBackAndARestoredOneGetsItsFactoryNa
         << sim.Output();
 
     // Everything from here on, the engine's sockets and threads included, lives in the tool host.
-    CNamespaceScope tool(lan.Namespace("tool"));
-    ASSERT_TRUE(tool.Entered());
-    int argc = 1;
-    char name[] = "lan_device_action_page_gui_test";
-    char* argv[] = {name, nullptr};
-    QApplication qt(argc, argv);
-    AcTransmitManage::PrepareInstance(nullptr, program.Path() + kLocalAdapterLibraryName);
-    ASSERT_TRUE(InitGuiInstance(program.Path()));
-    ASSERT_FALSE(CApplicationApp::Instance().LinkStartFailure().has_value())
-        << *CApplicationApp::Instance().LinkStartFailure();
-    CMessageBox::SetAnswerAllForTest(true);
+    const CWindowLanStart start(lan, program);
+    ASSERT_TRUE(start.Started());
 
     const QString restarting = LocalToQString(StatusText(kStatusRestarting));
     const QString online = LocalToQString(StatusText(kStatusOnline));
     {
         CApplicationDlg window;
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
-        auto* status = dynamic_cast<CStatusDlg*>(window.ChildDlg()->Page(kPageStatus));
-        ASSERT_NE(status, nullptr);
-        auto* searchButton = status->findChild<CPictureButton*>("searchButton");
-        Click(searchButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return status->Grid()->Model()->RowCount() == kDevices; }, 20000));
-        Click(searchButton); // Stop
+        ASSERT_TRUE(ShowAndSearch(window, kDevices));
 
         // Reboot: the header ticks all three.
         Click(window.MenuDlg()->Button(kPageReboot));

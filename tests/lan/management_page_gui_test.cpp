@@ -19,6 +19,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
 #include "pages/ip_set_dlg.h"
@@ -72,10 +73,7 @@ void Click(QWidget* widget)
 TEST(ManagementPageLan, TheDialogRenamesAndMovesADeviceThatIsThenListedAtItsNewAddress)
 {
     SKIP_WITHOUT_TEST_LAN();
-    CTempDir program;
-    CopyProgramFiles(program.Path(), {kLocalAdapterLibraryName});
-    setenv("XDG_RUNTIME_DIR", program.Path().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const CWindowLanProgram program;
 
     CTestLan lan("mgmt");
     ASSERT_TRUE(lan.IsUp());
@@ -87,30 +85,13 @@ TEST(ManagementPageLan, TheDialogRenamesAndMovesADeviceThatIsThenListedAtItsNewA
         << sim.Output();
 
     // Everything from here on, the engine's sockets and threads included, lives in the tool host.
-    CNamespaceScope tool(lan.Namespace("tool"));
-    ASSERT_TRUE(tool.Entered());
-    int argc = 1;
-    char name[] = "lan_management_page_gui_test";
-    char* argv[] = {name, nullptr};
-    QApplication qt(argc, argv);
-    AcTransmitManage::PrepareInstance(nullptr, program.Path() + kLocalAdapterLibraryName);
-    ASSERT_TRUE(InitGuiInstance(program.Path()));
-    ASSERT_FALSE(CApplicationApp::Instance().LinkStartFailure().has_value())
-        << *CApplicationApp::Instance().LinkStartFailure();
-    CMessageBox::SetAnswerAllForTest(true);
+    const CWindowLanStart start(lan, program);
+    ASSERT_TRUE(start.Started());
 
     {
         CApplicationDlg window;
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
         // The installer searches on the status page, then turns to Device management.
-        auto* status = dynamic_cast<CStatusDlg*>(window.ChildDlg()->Page(kPageStatus));
-        ASSERT_NE(status, nullptr);
-        auto* searchButton = status->findChild<CPictureButton*>("searchButton");
-        Click(searchButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return status->Grid()->Model()->RowCount() == kDevices; }, 20000));
-        Click(searchButton); // Stop
+        ASSERT_TRUE(ShowAndSearch(window, kDevices));
         Click(window.MenuDlg()->Button(kPageManagement));
         auto* page = dynamic_cast<CManagementDlg*>(window.ChildDlg()->Page(kPageManagement));
         ASSERT_NE(page, nullptr);

@@ -18,6 +18,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
 #include "pages/status_dlg.h"
@@ -83,10 +84,7 @@ int StoredRows(CGridModel* model)
 TEST(StatusPageLan, SearchShowsEverySimulatedDeviceAndARenameShowsOnceTheDeviceReportsIt)
 {
     SKIP_WITHOUT_TEST_LAN();
-    CTempDir program;
-    CopyProgramFiles(program.Path(), {kLocalAdapterLibraryName});
-    setenv("XDG_RUNTIME_DIR", program.Path().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const CWindowLanProgram program;
 
     CTestLan lan("status");
     ASSERT_TRUE(lan.IsUp());
@@ -98,17 +96,8 @@ TEST(StatusPageLan, SearchShowsEverySimulatedDeviceAndARenameShowsOnceTheDeviceR
         << sim.Output();
 
     // Everything from here on, the engine's sockets and threads included, lives in the tool host.
-    CNamespaceScope tool(lan.Namespace("tool"));
-    ASSERT_TRUE(tool.Entered());
-    int argc = 1;
-    char name[] = "lan_status_page_gui_test";
-    char* argv[] = {name, nullptr};
-    QApplication qt(argc, argv);
-    AcTransmitManage::PrepareInstance(nullptr, program.Path() + kLocalAdapterLibraryName);
-    ASSERT_TRUE(InitGuiInstance(program.Path()));
-    ASSERT_FALSE(CApplicationApp::Instance().LinkStartFailure().has_value())
-        << *CApplicationApp::Instance().LinkStartFailure();
-    CMessageBox::SetAnswerAllForTest(true);
+    const CWindowLanStart start(lan, program);
+    ASSERT_TRUE(start.Started());
     QStringList opened;
     SetUrlOpenerForTest([&](const QString& url) { opened << url; });
 
