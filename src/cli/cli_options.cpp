@@ -14,7 +14,9 @@
 #include "cli/set_command.h"
 #include "cli/show_command.h"
 #include "cli/survey_command.h"
+#include "cli/upgrade_command.h"
 #include "protocol/address_text.h"
+#include "protocol/model_table.h"
 #include "support/validation_rules.h"
 
 namespace
@@ -32,6 +34,7 @@ enum class Targets
     Macs,          // set-ip, reboot, restore: MAC...
     StateAndMacs,  // transparent-bridge on|off MAC...
     MacAndFields,  // bridge MAC [FIELD=VALUE...]
+    FileAndMacs,   // upgrade FILE MAC...
 };
 
 bool TakesFields(Targets targets)
@@ -182,6 +185,26 @@ const char* kBridgeHelp =
     "mode switch at the AP position, or BSSID not among the access points the device sees; the detail\n"
     "lists those it sees). Exit 5 unless the result is done.\n";
 
+const char* kUpgradeHelp =
+    "Upgrades the firmware of devices as the upgrade dialog does, with the tool's own file server.\n"
+    "FILE must end in .bin or .BIN, name a readable, non-empty file, and its name must fit the\n"
+    "upgrade order (at most 255 bytes); otherwise its message goes to stderr, exit 2, before any\n"
+    "search. Searches until every named device has reported (at least one full 3-s round); the\n"
+    "devices of the chosen model (--model CODE: a model code or label; default: the model of the\n"
+    "first named device that reported) are upgraded, the others are refused. The file's folder is\n"
+    "served by service/FileServer (through pkexec when port 69 needs it), which is stopped at the\n"
+    "end, also on Ctrl+C. When it does not come up, its reason goes to stderr and nothing is sent.\n"
+    "The devices are ordered to fetch the file in batches of ten; each batch ends when every device\n"
+    "of it has fetched the file, failed or gone offline (at most 120 s), and the devices that\n"
+    "fetched it are told to flash it. Then searches every 3 s until each device is back. N (default\n"
+    "400) bounds the search, and then the upgrade.\n"
+    "\n"
+    "One row per device: mac, ip (its address at the end), result, detail. Results: done (reported\n"
+    "Upgrade success and found again after its restart; the detail names its version), failed\n"
+    "(reported Upgrade fail), refused (not of the chosen model, or nothing sent: stopped, or the\n"
+    "file server did not start), unconfirmed (reported success, not found again in time), no answer,\n"
+    "not found. Exit 5 unless every device is done.\n";
+
 const cli_command kCommands[] = {
     {CliCommand::Discover, "discover", "search for devices and print them", kDiscoverHelp, 10, 0, true, Targets::None,
      RunDiscover},
@@ -207,6 +230,8 @@ const cli_command kCommands[] = {
      kSurveyHelp, 40, 1, true, Targets::OneMac, RunSurvey},
     {CliCommand::Bridge, "bridge", "make a device a station of an access point, as the bridge wizard does", kBridgeHelp,
      90, 1, true, Targets::MacAndFields, RunBridge},
+    {CliCommand::Upgrade, "upgrade", "upgrade the firmware of devices as the upgrade dialog does", kUpgradeHelp, 400, 1,
+     true, Targets::FileAndMacs, RunUpgrade},
 };
 
 const cli_command* FindCommand(std::string_view name)
@@ -311,6 +336,22 @@ void AddCommand(CLI::App& app, const cli_command& command, CliOptions& options, 
                                    { return ReadMacArgument(text) ? std::string() : "not a MAC address: " + text; },
                                    "", "BSSID"));
     }
+    if (command.targets == Targets::FileAndMacs)
+    {
+        sub->add_option("TARGETS", targets, "the firmware file, then the devices by MAC")
+            ->option_text("FILE MAC...")
+            ->required();
+        sub->add_option_function<std::string>(
+               "--model", [&options](const std::string& text) { options.model = ReadModelArgument(text); },
+               "the model to upgrade (default: the first named device's)")
+            ->option_text("CODE")
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    return ReadModelArgument(text) ? std::string()
+                                                   : "unknown model " + text + " (codes 1 to 18 and 257 to 278)";
+                },
+                "", "model"));
+    }
     if (command.command == CliCommand::SetIp)
     {
         set_ip_arguments& range = options.range;
@@ -343,6 +384,13 @@ std::optional<std::string> ReadTargets(const cli_command& command, const std::ve
         options.on = targets[0] == "on";
         first = 1;
     }
+    if (command.targets == Targets::FileAndMacs)
+    {
+        if (targets.empty())
+            return "no firmware file named (FILE MAC...)";
+        options.file = targets[0];
+        first = 1;
+    }
     for (const std::string& target : std::vector<std::string>(targets.begin() + first, targets.end()))
     {
         const size_t equals = target.find('=');
@@ -372,6 +420,8 @@ std::optional<std::string> ReadTargets(const cli_command& command, const std::ve
     if (command.targets == Targets::MacAndFields && options.macs.size() != 1)
         return std::string(options.macs.empty() ? "no device named" : "one device is bridged at a time") +
                " (MAC --to BSSID [FIELD=VALUE...])";
+    if (command.targets == Targets::FileAndMacs && options.macs.empty())
+        return "no device named (FILE MAC...)";
     if (command.targets != Targets::MacsAndFields)
         return std::nullopt;
     if (options.macs.empty())
@@ -391,6 +441,14 @@ CliParseResult Fail(const std::string& error, const std::string& usage)
 }
 
 } // namespace
+
+std::optional<int> ReadModelArgument(std::string_view text)
+{
+    for (const ModelEntry& model : ModelTable())
+        if (text == model.label || text == std::to_string(model.code))
+            return model.code;
+    return std::nullopt;
+}
 
 std::optional<std::string> ReadMacArgument(std::string_view text)
 {

@@ -21,6 +21,7 @@ enum class CliCommand
     Restore,
     Survey,
     Bridge,
+    Upgrade,
 };
 
 enum class OutputFormat
@@ -63,6 +64,8 @@ struct CliOptions
     set_ip_arguments range;             // set-ip
     bool force = false;                 // set-ip: send even to addresses other devices hold
     bool on = false;                    // transparent-bridge, tdma: on or off
+    std::string file;                   // upgrade: the firmware file as named
+    std::optional<int> model;           // upgrade: the model code to upgrade; none: the first device's
 };
 
 struct cli_context;
@@ -77,6 +80,10 @@ struct CliParseResult
 };
 
 CliParseResult ParseCliArguments(const std::vector<std::string>& arguments);
+
+// A model as --model names it: its code (1 to 18, 257 to 278) or its label; nothing when it is
+// neither.
+std::optional<int> ReadModelArgument(std::string_view text);
 
 // A MAC as a command names it (either letter case, ':' or '-' between the bytes) in the tool's own
 // form; nothing when it is no MAC.

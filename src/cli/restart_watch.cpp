@@ -5,10 +5,11 @@
 namespace
 {
 
-// The status the engine stores from the answer, until the device reports its configuration again.
+// The status the engine stores from the answer (for an upgrade: the success report, after which the
+// device restarts), until the device reports its configuration again.
 bool StatusFromTheAnswer(int status)
 {
-    return status == kStatusRestarting || status == kStatusResetting;
+    return status == kStatusRestarting || status == kStatusResetting || status == kStatusUpgradeSuccess;
 }
 
 } // namespace

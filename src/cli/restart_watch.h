@@ -1,4 +1,5 @@
-// Whether a device told to reboot or restore has come back: it answered the request, started again
+// Whether a device told to reboot or restore (or one that reported a successful upgrade, which
+// restarts it) has come back: it answered the request, started again
 // after its silence, and reported its configuration anew. The watch is fed what the engine and the
 // store show at each look and keeps what it needs of the looks before.
 //
@@ -9,7 +10,7 @@
 // value below (previous look - answer) by more than a margin shows the restart. A value that did not
 // change between two looks may be old and proves nothing.
 //
-// A device heard again while still stored as Restarting or Resetting has not reported its
+// A device heard again while still stored as Restarting, Resetting or Upgrade success has not reported its
 // configuration since (it was found while the engine still managed it, so only its heartbeats came):
 // the watch asks for one configuration query, as the engine does after a change.
 #pragma once

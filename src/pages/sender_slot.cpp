@@ -44,6 +44,13 @@ void CSenderSlot::Replace(Work work)
                          done});
 }
 
+void CSenderSlot::RequestStop()
+{
+    std::lock_guard guard(m_lock);
+    for (Sender& sender : m_senders)
+        sender.thread.request_stop();
+}
+
 bool CSenderSlot::IsBusy() const
 {
     std::lock_guard guard(m_lock);

@@ -28,6 +28,9 @@ public:
     // replaced sender; threads that have ended are joined here.
     void Replace(Work work);
 
+    // Asks every sender to stop, without waiting for them.
+    void RequestStop();
+
     // A sender of this slot has not returned yet (the current one or a replaced one).
     bool IsBusy() const;
     // Test hook: waits until every sender of the slot has returned.

@@ -24,6 +24,10 @@ constexpr int kTabRightFieldX = 180;
 constexpr int kTabRightFieldWidth = 76;
 constexpr int kTabRight = kTabRightFieldX + kTabRightFieldWidth;
 constexpr int kTabRowHeight = 13;
+// Columns of a panel that sits at the tab's label column (the security modes' panels).
+constexpr int kPanelFieldX = kTabFieldX - kTabLabelX;
+constexpr int kPanelRightLabelX = kTabRightLabelX - kTabLabelX;
+constexpr int kPanelRightFieldX = kTabRightFieldX - kTabLabelX;
 constexpr int kTabRowPitch = 17;
 
 // A transparent label whose text is the language key (the tab's translation replaces it).

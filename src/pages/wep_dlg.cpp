@@ -6,40 +6,31 @@
 #include "support/language.h"
 #include "ui/edit_field.h"
 
-namespace
-{
-
-// Columns of the tab, relative to the panel.
-constexpr int kFieldX = kTabFieldX - kTabLabelX;
-constexpr int kRightLabelX = kTabRightLabelX - kTabLabelX;
-constexpr int kRightFieldX = kTabRightFieldX - kTabLabelX;
-constexpr int kRowPitch = kTabRowPitch;
-constexpr int kRowHeight = kTabRowHeight;
-
-} // namespace
-
 CWepDlg::CWepDlg(const wireless_security_input& shown, QWidget* parent) : CTDialog(parent, Kind::Child)
 {
     setObjectName("wepPanel");
-    AddTabLabel(this, TextKey("Encryption_Type"), "wepEncryptionLabel", UnitsRect(0, 0, kTabLabelWidth, kRowHeight));
-    m_encryption = AddTabCombo(this, "wepEncryptionCombo", UnitsRect(kFieldX, 0, 62, kRowHeight));
+    AddTabLabel(this, TextKey("Encryption_Type"), "wepEncryptionLabel", UnitsRect(0, 0, kTabLabelWidth, kTabRowHeight));
+    m_encryption = AddTabCombo(this, "wepEncryptionCombo", UnitsRect(kPanelFieldX, 0, 62, kTabRowHeight));
     FillCombo(m_encryption, WepEncryptionChoices(shown.wep_auth));
     AddTabLabel(this, TextKey("Default_key"), "wepDefaultKeyLabel",
-                UnitsRect(kRightLabelX, 0, kRightFieldX - kRightLabelX - 2, kRowHeight));
-    m_defaultKey = AddTabCombo(this, "wepDefaultKeyCombo", UnitsRect(kRightFieldX, 0, kTabRightFieldWidth, kRowHeight));
+                UnitsRect(kPanelRightLabelX, 0, kPanelRightFieldX - kPanelRightLabelX - 2, kTabRowHeight));
+    m_defaultKey =
+        AddTabCombo(this, "wepDefaultKeyCombo", UnitsRect(kPanelRightFieldX, 0, kTabRightFieldWidth, kTabRowHeight));
     FillCombo(m_defaultKey, WepDefaultKeyChoices(shown.wep_default_key));
 
     static constexpr const char* kLabels[] = {TextKey("Key1"), TextKey("Key2"), TextKey("Key3"), TextKey("Key4")};
     for (size_t k = 0; k < m_keys.size(); ++k)
     {
-        const int y = kRowPitch * static_cast<int>(k + 1);
+        const int y = kTabRowPitch * static_cast<int>(k + 1);
         const QString suffix = QString::number(k + 1);
-        AddTabLabel(this, kLabels[k], qPrintable("wepKeyLabel" + suffix), UnitsRect(0, y, kTabLabelWidth, kRowHeight));
-        m_keys[k] = AddTabField(this, qPrintable("wepKeyField" + suffix),
-                                UnitsRect(kFieldX, y, kRightFieldX - kFieldX - 4, kRowHeight), kKeyLength);
+        AddTabLabel(this, kLabels[k], qPrintable("wepKeyLabel" + suffix),
+                    UnitsRect(0, y, kTabLabelWidth, kTabRowHeight));
+        m_keys[k] =
+            AddTabField(this, qPrintable("wepKeyField" + suffix),
+                        UnitsRect(kPanelFieldX, y, kPanelRightFieldX - kPanelFieldX - 4, kTabRowHeight), kKeyLength);
         m_keys[k]->setText(QString::fromStdU16String(shown.wep_keys[k].text));
         m_types[k] = AddTabCombo(this, qPrintable("wepKeyTypeCombo" + suffix),
-                                 UnitsRect(kRightFieldX, y, kTabRightFieldWidth, kRowHeight));
+                                 UnitsRect(kPanelRightFieldX, y, kTabRightFieldWidth, kTabRowHeight));
         FillCombo(m_types[k], WepKeyTypeChoices(shown.wep_keys[k].type));
     }
 }

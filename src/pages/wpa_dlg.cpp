@@ -8,45 +8,34 @@
 #include "ui/ip_address_field.h"
 #include "ui/text_bridge.h"
 
-namespace
-{
-
-// Columns of the tab, relative to the panel.
-constexpr int kFieldX = kTabFieldX - kTabLabelX;
-constexpr int kRightLabelX = kTabRightLabelX - kTabLabelX;
-constexpr int kRightFieldX = kTabRightFieldX - kTabLabelX;
-constexpr int kRowPitch = kTabRowPitch;
-constexpr int kRowHeight = kTabRowHeight;
-
-} // namespace
-
 CWpaDlg::CWpaDlg(const wireless_security_input& shown, QWidget* parent) : CTDialog(parent, Kind::Child)
 {
     setObjectName("radiusPanel");
-    AddTabLabel(this, TextKey("Encryption_Type"), "radiusCipherLabel", UnitsRect(0, 0, kTabLabelWidth, kRowHeight));
-    m_cipher = AddTabCombo(this, "radiusCipherCombo", UnitsRect(kFieldX, 0, 62, kRowHeight));
+    AddTabLabel(this, TextKey("Encryption_Type"), "radiusCipherLabel", UnitsRect(0, 0, kTabLabelWidth, kTabRowHeight));
+    m_cipher = AddTabCombo(this, "radiusCipherCombo", UnitsRect(kPanelFieldX, 0, 62, kTabRowHeight));
     FillCombo(m_cipher, RadiusCipherChoices(shown.radius_cipher));
     AddTabLabel(this, TextKey("Radius_port"), "radiusPortLabel",
-                UnitsRect(kRightLabelX, 0, kRightFieldX - kRightLabelX - 2, kRowHeight));
+                UnitsRect(kPanelRightLabelX, 0, kPanelRightFieldX - kPanelRightLabelX - 2, kTabRowHeight));
     // A port is at most five digits.
-    m_port = AddTabField(this, "radiusPortField", UnitsRect(kRightFieldX, 0, 40, kRowHeight), 5, true);
+    m_port = AddTabField(this, "radiusPortField", UnitsRect(kPanelRightFieldX, 0, 40, kTabRowHeight), 5, true);
     m_port->setText(QString::fromStdU16String(shown.radius_port));
 
     AddTabLabel(this, TextKey("Radius_server_ip"), "radiusServerLabel",
-                UnitsRect(0, kRowPitch, kTabLabelWidth, kRowHeight));
+                UnitsRect(0, kTabRowPitch, kTabLabelWidth, kTabRowHeight));
     m_server = new CIpAddressField(this);
     m_server->setObjectName("radiusServerField");
-    m_server->setGeometry(UnitsRect(kFieldX, kRowPitch, 110, kRowHeight));
+    m_server->setGeometry(UnitsRect(kPanelFieldX, kTabRowPitch, 110, kTabRowHeight));
     m_server->SetText(LocalToQString(shown.radius_server));
 
-    AddTabLabel(this, TextKey("Radius_Key"), "radiusKeyLabel", UnitsRect(0, 2 * kRowPitch, kTabLabelWidth, kRowHeight));
-    m_key = AddTabField(this, "radiusKeyField", UnitsRect(kFieldX, 2 * kRowPitch, kTabRight - kTabFieldX, kRowHeight),
-                        kKeyLength);
+    AddTabLabel(this, TextKey("Radius_Key"), "radiusKeyLabel",
+                UnitsRect(0, 2 * kTabRowPitch, kTabLabelWidth, kTabRowHeight));
+    m_key = AddTabField(this, "radiusKeyField",
+                        UnitsRect(kPanelFieldX, 2 * kTabRowPitch, kTabRight - kTabFieldX, kTabRowHeight), kKeyLength);
     m_key->setText(QString::fromStdU16String(shown.radius_key));
 
     AddTabLabel(this, TextKey("Radius_Key_time"), "radiusIntervalLabel",
-                UnitsRect(0, 3 * kRowPitch, kTabLabelWidth, kRowHeight));
-    m_interval = AddTabField(this, "radiusIntervalField", UnitsRect(kFieldX, 3 * kRowPitch, 40, kRowHeight),
+                UnitsRect(0, 3 * kTabRowPitch, kTabLabelWidth, kTabRowHeight));
+    m_interval = AddTabField(this, "radiusIntervalField", UnitsRect(kPanelFieldX, 3 * kTabRowPitch, 40, kTabRowHeight),
                              kIntervalLength, true);
     m_interval->setText(QString::fromStdU16String(shown.radius_interval));
 }

@@ -92,6 +92,13 @@ public:
     bool heartbeatScheduled = false;
     // Requests that reached the device, by message type (answered or not), for the state file.
     uint32_t requestCounts[20] = {};
+    // Upgrade: a fetch is under way (a repeated order starts no second one), and what the last
+    // finished fetch brought, for the state file.
+    bool fetching = false;
+    uint32_t fetches = 0;
+    std::string fetchedFile;
+    size_t fetchedBytes = 0;
+    uint64_t fetchedChecksum = 0;
 
     // A site survey's datagrams: up to 32 entries each.
     std::vector<ap_survey_info> SurveyReports(const std::vector<config_otherwl_basic>& seen) const;

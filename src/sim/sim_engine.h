@@ -51,6 +51,7 @@ private:
         Ipv4Bytes tool;
         bool ok;
         size_t bytes;
+        uint64_t checksum;
         size_t expected;
         std::string file;
         std::string error;

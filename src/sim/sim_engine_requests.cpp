@@ -107,6 +107,10 @@ void CSimEngine::HandleRequest(size_t index, uint16_t msgType, std::span<const u
         outcome.result = 1;
     else
         outcome = device.HandleRequest(msgType, payload, tool, now);
+    // An order repeated while its file is on the way is a retransmission whose answer was lost:
+    // answered again, fetched once.
+    if (outcome.fetchFile && device.fetching)
+        outcome.fetchFile.reset();
     if (outcome.changed)
         MarkChanged();
     if ((msgType == kMsgDiscover || msgType == kMsgHeartbeat) && !device.Tools().empty() && !device.heartbeatScheduled)
@@ -237,6 +241,7 @@ void CSimEngine::BeginReboot(size_t index)
     const double back = Now() + m_options.rebootSilenceSeconds;
     device.silentUntil = back;
     ++device.life; // ends the heartbeats and jobs of the life before
+    device.fetching = false;
     device.heartbeatScheduled = false;
     AddDeviceTimer(index, back,
                    [this, index, back](CSimDevice& restarted)
@@ -253,13 +258,15 @@ void CSimEngine::StartFetch(size_t index, const Ipv4Bytes& tool, const std::stri
 {
     const Ipv4Bytes local = m_devices[index].Ip();
     const uint64_t life = m_devices[index].life;
+    m_devices[index].fetching = true;
     m_fetchThreads.emplace_back(
         [this, index, life, tool, local, file, expected]
         {
             const TftpFetchResult result = TftpFetch(tool, local, file);
             {
                 std::lock_guard<std::mutex> lock(m_fetchMutex);
-                m_fetchesDone.push_back({index, life, tool, result.ok, result.bytes, expected, file, result.error});
+                m_fetchesDone.push_back(
+                    {index, life, tool, result.ok, result.bytes, result.checksum, expected, file, result.error});
             }
             const uint64_t one = 1;
             [[maybe_unused]] const ssize_t ignored = write(m_wakeFd.Get(), &one, sizeof(one));
@@ -278,11 +285,17 @@ void CSimEngine::FinishFetches()
         CSimDevice& device = m_devices[fetch.device];
         if (device.life != fetch.life)
             continue;
+        device.fetching = false;
+        ++device.fetches;
+        device.fetchedFile = fetch.file;
+        device.fetchedBytes = fetch.bytes;
+        device.fetchedChecksum = fetch.checksum;
         // The image is good when it arrived whole and has the size the order announced.
         const bool good = fetch.ok && fetch.bytes > 0 && fetch.bytes == fetch.expected;
         device.SetImage(good, VersionFromFirmwareName(fetch.file, device.Config().version.Str()));
-        std::fprintf(stdout, "fieldmate-sim: %s fetched %s: %zu of %zu bytes%s%s\n", device.MacText().c_str(),
-                     fetch.file.c_str(), fetch.bytes, fetch.expected, fetch.error.empty() ? "" : ", ",
+        std::fprintf(stdout, "fieldmate-sim: %s fetched %s: %zu of %zu bytes, fnv1a64 %016llx%s%s\n",
+                     device.MacText().c_str(), fetch.file.c_str(), fetch.bytes, fetch.expected,
+                     static_cast<unsigned long long>(fetch.checksum), fetch.error.empty() ? "" : ", ",
                      fetch.error.c_str());
         std::fflush(stdout);
         const uint8_t result = good ? 0 : 1;

@@ -29,6 +29,13 @@ std::string Ip(const uint8_t (&bytes)[4])
     return IpBytesToText(std::span<const uint8_t, 4>(bytes, 4));
 }
 
+std::string ChecksumText(uint64_t checksum)
+{
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(checksum));
+    return text;
+}
+
 std::string Hex(std::span<const uint8_t> bytes)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -107,6 +114,11 @@ void CSimEngine::WriteState()
                                            : "running"},
             {"tools", tools},
             {"requests", requests},
+            {"image",
+             {{"fetches", device.fetches},
+              {"file", device.fetchedFile},
+              {"bytes", device.fetchedBytes},
+              {"fnv1a64", ChecksumText(device.fetchedChecksum)}}},
             // The configuration report the device would send now, byte for byte.
             {"config", Hex(RecordBytes(device.ConfigReport(now)))},
         });

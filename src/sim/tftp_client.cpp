@@ -36,6 +36,14 @@ std::vector<uint8_t> Ack(uint16_t block)
 
 } // namespace
 
+uint64_t FetchChecksum(uint64_t checksum, const uint8_t* bytes, size_t length)
+{
+    constexpr uint64_t kPrime = 0x100000001b3ULL;
+    for (size_t i = 0; i < length; ++i)
+        checksum = (checksum ^ bytes[i]) * kPrime;
+    return checksum;
+}
+
 TftpFetchResult TftpFetch(const Ipv4Bytes& server, const Ipv4Bytes& localAddress, const std::string& file,
                           uint16_t serverPort)
 {
@@ -133,6 +141,7 @@ TftpFetchResult TftpFetch(const Ipv4Bytes& server, const Ipv4Bytes& localAddress
         {
             const size_t data = static_cast<size_t>(received) - 4;
             result.bytes += data;
+            result.checksum = FetchChecksum(result.checksum, buffer.data() + 4, data);
             last = Ack(block);
             sendLast();
             ++expected;

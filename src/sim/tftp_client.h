@@ -3,15 +3,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "protocol/address_text.h"
 
+// What a checksum of no bytes is; FetchChecksum adds bytes to it.
+constexpr uint64_t kFetchChecksumStart = 0xcbf29ce484222325ULL;
+uint64_t FetchChecksum(uint64_t checksum, const uint8_t* bytes, size_t length);
+
 struct TftpFetchResult
 {
     bool ok = false;
     size_t bytes = 0;
+    uint64_t checksum = kFetchChecksumStart; // FNV-1a (64 bits) of the bytes in order
     std::string error;
 };
 

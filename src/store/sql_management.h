@@ -79,6 +79,9 @@ public:
     bool MarkUpgradeStarted(const std::string& mac);
     // Upgrade fail (9) back to Online (1); a device in any other status is left alone.
     bool ClearUpgradeFailure(const std::string& mac);
+    // Upgrade wait (6) or Upgrade success (8) of an earlier upgrade back to Online (1), so that only
+    // a report to the next order can settle it; a device in any other status is left alone.
+    bool ClearUpgradeReport(const std::string& mac);
     bool DeleteDevice(const std::string& mac);
     // Empties the survey table and starts its next generation.
     bool ClearSurveyTable();

@@ -228,6 +228,13 @@ bool CSqlManagement::ClearUpgradeFailure(const std::string& mac)
     return UpdateStatus(mac, kStatusOnline, kStatusUpgradeFail);
 }
 
+bool CSqlManagement::ClearUpgradeReport(const std::string& mac)
+{
+    const bool waiting = UpdateStatus(mac, kStatusOnline, kStatusUpgradeWait);
+    const bool succeeded = UpdateStatus(mac, kStatusOnline, kStatusUpgradeSuccess);
+    return waiting || succeeded;
+}
+
 bool CSqlManagement::DeleteDevice(const std::string& mac)
 {
     return ExecuteWithRetry("delete from ap_info where mac=?1", {LocalToUtf8(mac)});

@@ -18,6 +18,7 @@
 #include "app/gui/about_dlg.h"
 #include "app/gui/application_dlg.h"
 #include "app/gui/child_dlg.h"
+#include "app/upgrade_server.h"
 #include "pages/bridge_config_dlg.h"
 #include "pages/bridge_dlg.h"
 #include "pages/bridge_finish_dlg.h"
@@ -29,6 +30,8 @@
 #include "pages/management_config_dlg.h"
 #include "pages/page_dlg.h"
 #include "pages/slotraen_set_multi_dlg.h"
+#include "pages/upgrade_config_dlg.h"
+#include "pages/upgrade_dlg.h"
 #include "pages/wait_dlg.h"
 #include "pages/wireless_set_dlg.h"
 #include "store/sql_management.h"
@@ -81,6 +84,18 @@ std::vector<ap_info_stu> LookDevices()
     return devices;
 }
 
+// A file server that never runs: the upgrade page and dialog only need one to hold.
+class CIdleUpgradeServer : public IUpgradeServer
+{
+public:
+    bool Configure(const std::string&, std::string*) override { return true; }
+    bool Start(std::string*) override { return false; }
+    bool IsRunning() override { return false; }
+    bool IsAuthorizing() override { return false; }
+    std::string FailureReason() override { return {}; }
+    void Stop() override {}
+};
+
 } // namespace
 
 class LanguageLookTest : public QObject
@@ -90,6 +105,7 @@ class LanguageLookTest : public QObject
 private:
     std::unique_ptr<CTestProgram> m_program;
     CFakeDeviceLink m_link;
+    CIdleUpgradeServer m_server;
     std::map<QString, QString> m_english;
     std::map<QString, QString> m_chinese;
     std::set<QString> m_chineseValues;
@@ -172,7 +188,14 @@ private:
         InitLanguage(m_program->Path());
         QCOMPARE(GetCurrentLcid(), lcid);
         m_problems.clear();
-        CApplicationDlg window;
+        // The program's pages, but an upgrade page whose server is never the machine's.
+        CApplicationDlg window(
+            [this](int pageId, QWidget* parent) -> CPageDlg*
+            {
+                if (pageId == kPageUpgrade)
+                    return new CUpgradeDlg(m_link, m_server, parent);
+                return CChildDlg::CreateProgramPage(pageId, parent);
+            });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (int pageId : kAllPages)
@@ -227,6 +250,11 @@ private:
                     pages[other]->setVisible(other == shown);
                 LookAtDialog(&window, &wizard, tag, QString("bridgeWizard%1").arg(shown));
             }
+        }
+        {
+            CUpgradeConfigDlg upgrade(
+                m_link, m_server, {}, [] {}, &window);
+            LookAtDialog(&window, &upgrade, tag, "upgrade");
         }
         CIpsetMutilDlg batchIp(
             m_link, {}, {}, [](const auto&) {}, &window);

@@ -80,6 +80,13 @@ grep -q "not writable" "$state"/Logs/*.log 2>/dev/null || fail "the log does not
 [ ! -e "$root/opt/fieldmate/Logs" ] || fail "a user's run wrote into the program folder"
 [ "$(stat -c %u "$state")" = "$(in_root id -u installer)" ] || fail "the state folder is not the user's"
 
+echo "== the file server binds the TFTP port as a user"
+mkdir -p "$root/home/installer/fw"
+printf '[SERVER]\nDirectory=/home/installer/fw\n' >"$root/home/installer/FileServer.ini"
+served=$(as_user timeout -s TERM 2 /opt/fieldmate/service/FileServer --config /home/installer/FileServer.ini 2>&1)
+echo "$served"
+grep -q "serving /home/installer/fw on UDP port 69" <<<"$served" || fail "the file server could not bind port 69 as a user"
+
 echo "== removing the package"
 in_root dpkg --purge fieldmate || fail "dpkg --purge failed"
 for path in /opt/fieldmate /usr/bin/fieldmate /usr/bin/fieldmate-cli /usr/share/applications/fieldmate.desktop \

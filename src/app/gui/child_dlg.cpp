@@ -4,6 +4,7 @@
 
 #include "app/application_app.h"
 #include "app/device_link.h"
+#include "app/upgrade_server_control.h"
 #include "pages/bridge_dlg.h"
 #include "pages/install_help_dlg.h"
 #include "pages/management_dlg.h"
@@ -13,7 +14,7 @@
 #include "pages/restore_dlg.h"
 #include "pages/status_dlg.h"
 #include "pages/system_tool_dlg.h"
-#include "support/language.h"
+#include "pages/upgrade_dlg.h"
 #include "ui/page_timer.h"
 #include "ui/skin_look.h"
 #include "ui/translate_window.h"
@@ -49,7 +50,7 @@ CPageDlg* CChildDlg::CreateProgramPage(int pageId, QWidget* parent)
     case kPageRestore:
         return new CRestoreDlg(ProgramDeviceLink(), parent);
     case kPageUpgrade:
-        return new CPlaceholderPageDlg(pageId, TextKey("Device upgrade"), parent);
+        return new CUpgradeDlg(ProgramDeviceLink(), ProgramUpgradeServer(), parent);
     case kPageInstallHelp:
         return new CInstallHelpDlg(parent);
     default:

@@ -70,6 +70,21 @@ TEST(RestartWatch, FoundAgainWhileStillManagedItIsAskedForItsConfigurationOnce)
     });
 }
 
+TEST(RestartWatch, AnUpgradedDeviceIsBackOnlyWhenItReportsAgainAfterItsRestart)
+{
+    // The success report is the answer; the device flashed and restarts. Its heartbeats after the
+    // restart leave the row at Upgrade success, with the old version, until it is asked.
+    constexpr int kSuccess = kStatusUpgradeSuccess;
+    Play({
+        {40.0, kAnswered, true, 900, kSuccess, kSilent},
+        {41.0, kAnswered, true, 900, kSuccess, kSilent},
+        {60.0, kAnswered, true, 900, kSuccess, kSilent},
+        {63.0, kAnswered, true, 2, kSuccess, kRestarted, true},
+        {64.0, kAnswered, true, 3, kSuccess, kRestarted, false, RequestOutcome::Waiting},
+        {65.0, kAnswered, true, 4, kOnline, kBack, false, RequestOutcome::Answered},
+    });
+}
+
 TEST(RestartWatch, LeftTheStoreAndReportedAgainItIsBackAtOnce)
 {
     Play({

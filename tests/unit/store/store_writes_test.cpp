@@ -268,6 +268,7 @@ TEST_F(StoreWrites, UpdateOnlyWritesOfAMissingRowCreateNothing)
     EXPECT_FALSE(Store().SetDeviceStatus(missing, kStatusRestarting));
     EXPECT_FALSE(Store().MarkUpgradeStarted(missing));
     EXPECT_FALSE(Store().ClearUpgradeFailure(missing));
+    EXPECT_FALSE(Store().ClearUpgradeReport(missing));
     EXPECT_EQ(RowCount("ap_info"), 1);
     EXPECT_EQ(Store().GetDeviceStatus(missing), 0);
 }
@@ -319,6 +320,11 @@ TEST_F(StoreWrites, UpgradeTransitionsMoveOnlyFromTheirStatus)
         {kStatusUpgradeFail, &CSqlManagement::ClearUpgradeFailure, true, kStatusOnline},
         {kStatusUpgrading, &CSqlManagement::ClearUpgradeFailure, false, kStatusUpgrading},
         {kStatusOnline, &CSqlManagement::ClearUpgradeFailure, false, kStatusOnline},
+        {kStatusUpgradeWait, &CSqlManagement::ClearUpgradeReport, true, kStatusOnline},
+        {kStatusUpgradeSuccess, &CSqlManagement::ClearUpgradeReport, true, kStatusOnline},
+        {kStatusUpgrading, &CSqlManagement::ClearUpgradeReport, false, kStatusUpgrading},
+        {kStatusUpgradeFail, &CSqlManagement::ClearUpgradeReport, false, kStatusUpgradeFail},
+        {kStatusOffline, &CSqlManagement::ClearUpgradeReport, false, kStatusOffline},
     };
     ASSERT_TRUE(Store().SaveDeviceConfig(TestDevice(9)));
     for (const Case& c : cases)
