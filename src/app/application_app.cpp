@@ -16,7 +16,7 @@ CApplicationApp& CApplicationApp::Instance()
     return application;
 }
 
-bool CApplicationApp::InitInstance(const std::string& programDirectory)
+bool CApplicationApp::InitInstance(const std::string& programDirectory, std::optional<uint32_t> fixedLcid)
 {
     setlocale(LC_ALL, "");
     // Everything that finds its files relative to the program (adapter library) uses this one; the
@@ -36,7 +36,7 @@ bool CApplicationApp::InitInstance(const std::string& programDirectory)
         return false;
 
     m_programDirectory = programDirectory;
-    InitLanguage(programDirectory);
+    InitLanguage(programDirectory, fixedLcid.value_or(SystemDefaultLcid()));
     m_settings = LoadSettings(programDirectory, UserSettingsPath(programDirectory));
     SetLogSizeBudget(static_cast<uint64_t>(m_settings.log_budget_mb) << 20);
     if (const int deleted = PruneLogFiles(stateDirectory, m_settings.log_keep_files); deleted > 0)

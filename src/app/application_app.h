@@ -2,6 +2,7 @@
 // and the state every page reaches through it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,9 @@ public:
     static CApplicationApp& Instance();
 
     // Start-up up to the main window: log, single-instance lock, language, settings, skin paths,
-    // device link and store. False when the run must end at once (another instance runs).
-    bool InitInstance(const std::string& programDirectory);
+    // device link and store. False when the run must end at once (another instance runs). The
+    // language follows the locale unless the caller fixes its LCID (the command line keeps English).
+    bool InitInstance(const std::string& programDirectory, std::optional<uint32_t> fixedLcid = std::nullopt);
 
     // Shutdown before the process-wide singletons go: the engine, then the store.
     int ExitInstance();

@@ -8,6 +8,8 @@
 #include <stop_token>
 #include <string>
 
+#include "support/language.h"
+
 constexpr const char* kFileServerProgram = "FileServer";
 // A server program of the same role that an earlier tool may have left running.
 constexpr const char* kOtherFileServerProgram = "tftpd32_svc_kv";
@@ -19,7 +21,7 @@ constexpr const char* kFileServerLogName = "FileServer.log";
 
 // Language key of what the window and the command line say when the server did not come up; %s is
 // the reason.
-constexpr const char* kUpgradeServerFailedText = "The file server did not start: %s";
+constexpr const char* kUpgradeServerFailedText = TextKey("The file server did not start: %s");
 
 class IUpgradeServer
 {

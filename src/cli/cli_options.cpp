@@ -60,6 +60,9 @@ const char* kExitCodes = "Exit codes: 0 done (every device done or unchanged), 1
                          "sent), 3 another copy of Fieldmate runs, 4 the device link could not start (a port in\n"
                          "use, for example), 5 a device did not confirm (its row says why).\n";
 
+const char* kLanguageNote = "Output is in English whatever the locale (LANG, LC_ALL), so that scripts can read it;\n"
+                            "the window speaks the locale's language.\n";
+
 const char* kDiscoverHelp =
     "Searches for devices as the status page does (a discover broadcast at once and every 3 s),\n"
     "then after N seconds (default 10) prints every device found, the devices that answered but\n"
@@ -476,7 +479,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments)
     std::vector<std::string> targets;
     CLI::App app("Finds the devices on the LAN and changes their settings, as the window does.", "fieldmate-cli");
     app.formatter(std::make_shared<CCliHelpFormatter>());
-    app.footer(std::string("fieldmate-cli COMMAND --help tells more.\n") + kExitCodes);
+    app.footer(std::string("fieldmate-cli COMMAND --help tells more.\n") + kExitCodes + kLanguageNote);
     app.require_subcommand(1);
     for (const cli_command& command : kCommands)
         AddCommand(app, command, options, targets);

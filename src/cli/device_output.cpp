@@ -108,8 +108,9 @@ std::string FormatDevices(const std::vector<CliDeviceRow>& rows, OutputFormat fo
     }
     // The status page's columns, in the locale's codeset, with the status in the last one.
     TextRow header;
-    for (const char* key : {"Serial", "Location", "Type", "IP", "MAC", "OperationMode", "SSID", "Channel", "Version",
-                            "Transparent bridge", "Slotra", "Time", "Status"})
+    for (const char* key : {TextKey("Serial"), TextKey("Location"), TextKey("Type"), TextKey("IP"), TextKey("MAC"),
+                            TextKey("OperationMode"), TextKey("SSID"), TextKey("Channel"), TextKey("Version"),
+                            TextKey("Transparent bridge"), TextKey("Slotra"), TextKey("Time"), TextKey("Status")})
         header.push_back(LookupText(key));
     std::vector<TextRow> lines;
     int serial = 0;

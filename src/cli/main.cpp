@@ -46,7 +46,8 @@ int main(int argc, char* argv[])
     // Before anything else, so that a stop signal at any moment ends the run through its shutdown.
     const int stopFd = InstallStopSignals();
     CApplicationApp& application = CApplicationApp::Instance();
-    if (!application.InitInstance(GetProgramDirectory()))
+    // Scripts read what the command line prints, so it speaks English in every locale.
+    if (!application.InitInstance(GetProgramDirectory(), kLcidEnglish))
     {
         std::fprintf(stderr, "fieldmate-cli: another copy of Fieldmate is running (window or command line)\n");
         return kExitOtherInstance;

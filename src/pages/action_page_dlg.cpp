@@ -3,6 +3,7 @@
 #include "app/application_app.h"
 #include "store/display_values.h"
 #include "store/sql_management.h"
+#include "support/language.h"
 #include "ui/grid_view.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
@@ -20,27 +21,27 @@ const char* HeaderKey(ActionColumn content)
     case ActionColumn::Tick:
         return "";
     case ActionColumn::Serial:
-        return "Serial";
+        return TextKey("Serial");
     case ActionColumn::Location:
-        return "Location";
+        return TextKey("Location");
     case ActionColumn::Type:
-        return "Type";
+        return TextKey("Type");
     case ActionColumn::Ip:
-        return "IP";
+        return TextKey("IP");
     case ActionColumn::Mac:
-        return "MAC";
+        return TextKey("MAC");
     case ActionColumn::OperationMode:
-        return "OperationMode";
+        return TextKey("OperationMode");
     case ActionColumn::Ssid:
-        return "SSID";
+        return TextKey("SSID");
     case ActionColumn::Channel:
-        return "Channel";
+        return TextKey("Channel");
     case ActionColumn::SecureMode:
-        return "SecureMode";
+        return TextKey("SecureMode");
     case ActionColumn::Version:
-        return "Version";
+        return TextKey("Version");
     case ActionColumn::Status:
-        return "Status";
+        return TextKey("Status");
     }
     return "";
 }
@@ -88,7 +89,7 @@ CActionPageDlg::CActionPageDlg(int pageId, const ActionPageSpec& spec, QWidget* 
     // The list pages' Search button: these pages read the store only, the status page searches.
     m_searchButton = new CPictureButton(this);
     m_searchButton->setObjectName("searchButton");
-    m_searchButton->setText("Search");
+    m_searchButton->setText(TextKey("Search"));
     m_searchButton->setGeometry(UnitsRect(49, 4, 40, 18));
     m_searchButton->hide();
 

@@ -13,6 +13,7 @@
 #include "pages/validation_message.h"
 #include "requests/bridge_settings.h"
 #include "store/sql_management.h"
+#include "support/language.h"
 #include "support/log.h"
 #include "ui/picture_button.h"
 #include "ui/picture_view.h"
@@ -44,14 +45,14 @@ CBridgeConfigDlg::CBridgeConfigDlg(CBridgeDlg& page, IDeviceLink& link, const ap
     setObjectName("bridgeConfigDlg");
     SetUpDialogWindow(this, kWidth, kHeight);
 
-    m_title = AddDialogTitle(this, "Device bridge", 200);
+    m_title = AddDialogTitle(this, TextKey("Device bridge"), 200);
 
     m_close = AddDialogCloseButton(this, kWidth);
 
     AddDialogSeparator(this, kWidth, kSeparatorY);
 
     const dialog_button_pair buttons =
-        AddDialogButtons(this, kWidth, kButtonY, "Back", "backButton", "Next", "nextButton");
+        AddDialogButtons(this, kWidth, kButtonY, TextKey("Back"), "backButton", TextKey("Next"), "nextButton");
     m_back = buttons.left;
     m_next = buttons.right;
 

@@ -10,6 +10,7 @@
 #include "protocol/message_types.h"
 #include "store/display_values.h"
 #include "store/sql_management.h"
+#include "support/language.h"
 #include "support/log.h"
 #include "ui/grid_view.h"
 #include "ui/message_box.h"
@@ -35,17 +36,17 @@ ListPageSpec BridgePageSpec()
     // Widths share the grid's width, each as wide as what it shows: a status such as "Bridge success"
     // and a MAC always show whole.
     spec.columns = {
-        {"Serial", 46},
-        {"Location", 100},
-        {"Type", 72},
-        {"IP", 102},
-        {"MAC", 112},
-        {"OperationMode", 70},
-        {"SSID", 96},
-        {"Channel", 56},
-        {"SecureMode", 80},
-        {"Status", 104},
-        {"Operate", 62, GridCellKind::Picture},
+        {TextKey("Serial"), 46},
+        {TextKey("Location"), 100},
+        {TextKey("Type"), 72},
+        {TextKey("IP"), 102},
+        {TextKey("MAC"), 112},
+        {TextKey("OperationMode"), 70},
+        {TextKey("SSID"), 96},
+        {TextKey("Channel"), 56},
+        {TextKey("SecureMode"), 80},
+        {TextKey("Status"), 104},
+        {TextKey("Operate"), 62, GridCellKind::Picture},
     };
     spec.sortCodes = {
         {kBridgeColumnLocation, 2}, {kBridgeColumnType, 3},     {kBridgeColumnIp, 1},

@@ -1,6 +1,7 @@
 #include "pages/bridge_finish_dlg.h"
 
 #include "pages/tab_controls.h"
+#include "support/language.h"
 #include "ui/picture_view.h"
 #include "ui/static_text.h"
 #include "ui/translate_window.h"
@@ -25,7 +26,7 @@ CBridgeFinishDlg::CBridgeFinishDlg(QWidget* parent) : CTDialog(parent, Kind::Chi
     m_picture->LoadSkinPicture("bridge_finish.jpg");
     m_picture->setGeometry(UnitsRect(kPictureX, kPictureY, kPictureWidth, kPictureHeight));
 
-    m_note = new CStaticText("You are configuring the device to work as Station mode.", this);
+    m_note = new CStaticText(TextKey("You are configuring the device to work as Station mode."), this);
     m_note->setObjectName("finishNote");
     m_note->SetTransparent(true);
     m_note->setAlignment(Qt::AlignCenter);

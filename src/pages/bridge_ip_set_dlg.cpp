@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "requests/bridge_settings.h"
+#include "support/language.h"
 #include "ui/ip_address_field.h"
 #include "ui/skin_look.h"
 #include "ui/static_text.h"
@@ -30,11 +31,11 @@ CBridgeIPSetDlg::CBridgeIPSetDlg(QWidget* parent) : CTDialog(parent, Kind::Child
         const char* label;
         const char* name;
     };
-    const Row rows[] = {{"IP_Address", "ipField"},
-                        {"Sub_Network", "maskField"},
-                        {"Gate_Way", "gatewayField"},
-                        {"Major_Dns", "dns1Field"},
-                        {"Dns", "dns2Field"}};
+    const Row rows[] = {{TextKey("IP_Address"), "ipField"},
+                        {TextKey("Sub_Network"), "maskField"},
+                        {TextKey("Gate_Way"), "gatewayField"},
+                        {TextKey("Major_Dns"), "dns1Field"},
+                        {TextKey("Dns"), "dns2Field"}};
     for (int i = 0; i < static_cast<int>(std::size(rows)); ++i)
     {
         const int y = kFirstRowY + i * kRowPitch;

@@ -10,6 +10,7 @@
 #include "protocol/address_text.h"
 #include "requests/site_survey.h"
 #include "store/sql_management.h"
+#include "support/language.h"
 #include "ui/grid_view.h"
 #include "ui/page_timer.h"
 #include "ui/picture_button.h"
@@ -31,12 +32,12 @@ constexpr int kBottomY = 186;
 std::vector<GridColumn> SurveyColumns()
 {
     return {
-        {"Select", 50, GridCellKind::Tick, false, false},
-        {"SingleName", 150},
-        {"Channel", 84},
-        {"MAC", 146},
-        {"Secure", 180},
-        {"SingleStrength", 64, GridCellKind::Picture},
+        {TextKey("Select"), 50, GridCellKind::Tick, false, false},
+        {TextKey("SingleName"), 150},
+        {TextKey("Channel"), 84},
+        {TextKey("MAC"), 146},
+        {TextKey("Secure"), 180},
+        {TextKey("SingleStrength"), 64, GridCellKind::Picture},
     };
 }
 
@@ -62,7 +63,7 @@ CBridgeSearcgAPDlg::CBridgeSearcgAPDlg(IDeviceLink& link, std::function<void()> 
     m_animation->setObjectName("scanningAnimation");
     m_animation->LoadSkinPicture("wait_search.gif");
     m_animation->setGeometry(UnitsRect(kWidth / 2 - 48, kBottomY, 16, 15));
-    m_scanningText = new CStaticText("Scanning...", this);
+    m_scanningText = new CStaticText(TextKey("Scanning..."), this);
     m_scanningText->setObjectName("scanningText");
     m_scanningText->SetTransparent(true);
     m_scanningText->setGeometry(UnitsRect(kWidth / 2 - 28, kBottomY + 1, 90, 13));

@@ -8,6 +8,7 @@
 
 #include "pages/bridge_wep_dlg.h"
 #include "pages/tab_controls.h"
+#include "support/language.h"
 #include "ui/edit_field.h"
 #include "ui/skin_look.h"
 #include "ui/static_text.h"
@@ -42,20 +43,20 @@ CBridgeSecureDlg::CBridgeSecureDlg(const ap_info_stu& record, QWidget* parent)
       m_input(InitialBridgeSecurityInput())
 {
     setObjectName("securePage");
-    AddTabLabel(this, "Wireless_ssid", "ssidLabel", Label(RowY(0)));
+    AddTabLabel(this, TextKey("Wireless_ssid"), "ssidLabel", Label(RowY(0)));
     m_ssid = AddTabField(this, "ssidField", UnitsRect(kTabFieldX, RowY(0), 120, kRowHeight), kSsidLength);
 
-    AddTabLabel(this, "Wireless_channel", "channelLabel", Label(RowY(1)));
+    AddTabLabel(this, TextKey("Wireless_channel"), "channelLabel", Label(RowY(1)));
     m_channel = AddTabCombo(this, "channelCombo", UnitsRect(kTabFieldX, RowY(1), 62, kRowHeight));
-    m_bandwidthLabel = AddTabLabel(this, "BandWidth", "bandwidthLabel", RightLabel(RowY(1)));
+    m_bandwidthLabel = AddTabLabel(this, TextKey("BandWidth"), "bandwidthLabel", RightLabel(RowY(1)));
     m_bandwidth =
         AddTabCombo(this, "bandwidthCombo", UnitsRect(kTabRightFieldX, RowY(1), kTabRightFieldWidth, kRowHeight));
 
-    AddTabLabel(this, "Wireless_secureMode", "secureModeLabel", Label(RowY(2)));
+    AddTabLabel(this, TextKey("Wireless_secureMode"), "secureModeLabel", Label(RowY(2)));
     m_secureMode = AddTabCombo(this, "secureModeCombo", UnitsRect(kTabFieldX, RowY(2), 120, kRowHeight));
 
     const int panelY = RowY(3);
-    m_cipherLabel = AddTabLabel(this, "Wireless_AutoType", "cipherLabel", Label(panelY));
+    m_cipherLabel = AddTabLabel(this, TextKey("Wireless_AutoType"), "cipherLabel", Label(panelY));
     m_ciphers = new QButtonGroup(this);
     struct Button
     {
@@ -64,9 +65,9 @@ CBridgeSecureDlg::CBridgeSecureDlg(const ap_info_stu& record, QWidget* parent)
         int x;
         int width;
     };
-    const Button buttons[] = {{"AES", "aesButton", kTabFieldX, 34},
-                              {"TKIP", "tkipButton", kTabFieldX + 36, 36},
-                              {"TKIP&&AES", "tkipAndAesButton", kTabFieldX + 74, 60}};
+    const Button buttons[] = {{TextKey("AES"), "aesButton", kTabFieldX, 34},
+                              {TextKey("TKIP"), "tkipButton", kTabFieldX + 36, 36},
+                              {TextKey("TKIP&&AES"), "tkipAndAesButton", kTabFieldX + 74, 60}};
     QRadioButton** members[] = {&m_aes, &m_tkip, &m_tkipAndAes};
     for (int cipher = 0; cipher < 3; ++cipher)
     {
@@ -78,11 +79,11 @@ CBridgeSecureDlg::CBridgeSecureDlg(const ap_info_stu& record, QWidget* parent)
         m_ciphers->addButton(radio, cipher);
         *members[cipher] = radio;
     }
-    m_keyLabel = AddTabLabel(this, "Wireless_Key", "keyLabel", Label(panelY + kTabRowPitch));
+    m_keyLabel = AddTabLabel(this, TextKey("Wireless_Key"), "keyLabel", Label(panelY + kTabRowPitch));
     m_key = AddTabField(this, "keyField",
                         UnitsRect(kTabFieldX, panelY + kTabRowPitch, kTabRight - kTabFieldX, kRowHeight), kKeyLength);
     // The key update interval is always 0 from the wizard: the field holds it, out of sight.
-    m_intervalLabel = AddTabLabel(this, "Key_time", "intervalLabel", Label(panelY + 2 * kTabRowPitch));
+    m_intervalLabel = AddTabLabel(this, TextKey("Key_time"), "intervalLabel", Label(panelY + 2 * kTabRowPitch));
     m_interval = AddTabField(this, "intervalField", UnitsRect(kTabFieldX, panelY + 2 * kTabRowPitch, 40, kRowHeight),
                              kIntervalLength, true);
     m_interval->setText(QString::fromStdU16String(m_input.security.psk_interval));

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "support/language.h"
+
 CBridgeSetMultiDlg::CBridgeSetMultiDlg(int initialFlag, SenderStart startSender, QWidget* parent)
-    : CSwitchMultiDlg("Set Bridge", initialFlag, std::move(startSender), parent)
+    : CSwitchMultiDlg(TextKey("Set Bridge"), initialFlag, std::move(startSender), parent)
 {
     setObjectName("bridgeSetMultiDlg");
 }

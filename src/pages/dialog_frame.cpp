@@ -3,6 +3,7 @@
 #include <QProgressBar>
 
 #include "app/application_app.h"
+#include "support/language.h"
 #include "ui/picture_button.h"
 #include "ui/picture_view.h"
 #include "ui/skin_look.h"
@@ -78,7 +79,7 @@ dialog_button_pair AddDialogButtons(QWidget* dialog, int widthUnits, int y, cons
 
 dialog_button_pair AddSaveCancelButtons(QWidget* dialog, int widthUnits, int y)
 {
-    return AddDialogButtons(dialog, widthUnits, y, "Save", "saveButton", "Cancel", "cancelButton");
+    return AddDialogButtons(dialog, widthUnits, y, TextKey("Save"), "saveButton", TextKey("Cancel"), "cancelButton");
 }
 
 void TranslateDialog(QWidget* dialog, CPictureButton* closeButton)

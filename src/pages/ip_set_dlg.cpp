@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "support/language.h"
 #include "ui/edit_field.h"
 #include "ui/ip_address_field.h"
 #include "ui/skin_look.h"
@@ -32,8 +33,9 @@ CIPSetDlg::CIPSetDlg(const ap_info_stu& record, QWidget* parent) : CConfigTabDlg
         const char* label;
         const char* name;
     };
-    const Row rows[] = {{"IP_Address", "ipField"},  {"Sub_Network", "maskField"}, {"Gate_Way", "gatewayField"},
-                        {"Major_Dns", "dns1Field"}, {"Dns", "dns2Field"},         {"Wireless_location", "nameField"}};
+    const Row rows[] = {{TextKey("IP_Address"), "ipField"},    {TextKey("Sub_Network"), "maskField"},
+                        {TextKey("Gate_Way"), "gatewayField"}, {TextKey("Major_Dns"), "dns1Field"},
+                        {TextKey("Dns"), "dns2Field"},         {TextKey("Wireless_location"), "nameField"}};
     const std::string* texts[] = {&shown.ip, &shown.mask, &shown.gateway, &shown.dns1, &shown.dns2};
     for (int i = 0; i < static_cast<int>(std::size(rows)); ++i)
     {

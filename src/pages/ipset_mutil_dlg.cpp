@@ -11,6 +11,7 @@
 #include "app/stored_addresses.h"
 #include "pages/dialog_frame.h"
 #include "store/sql_management.h"
+#include "support/language.h"
 #include "ui/format_text.h"
 #include "ui/ip_address_field.h"
 #include "ui/message_box.h"
@@ -67,7 +68,7 @@ CIpsetMutilDlg::CIpsetMutilDlg(IDeviceLink& link, const std::array<uint8_t, 22>&
     setObjectName("ipsetMutilDlg");
     SetUpDialogWindow(this, kWidth, kHeight);
 
-    AddDialogTitle(this, "Set IP", 160);
+    AddDialogTitle(this, TextKey("Set IP"), 160);
 
     m_closeButton = AddDialogCloseButton(this, kWidth);
 
@@ -76,8 +77,9 @@ CIpsetMutilDlg::CIpsetMutilDlg(IDeviceLink& link, const std::array<uint8_t, 22>&
         const char* label;
         const char* name;
     };
-    const Row rows[] = {{"IP_Address_Begin", "begin"}, {"IP_Address_End", "end"}, {"Sub_Network", "mask"},
-                        {"Gate_Way", "gateway"},       {"Major_Dns", "dns1"},     {"Dns", "dns2"}};
+    const Row rows[] = {{TextKey("IP_Address_Begin"), "begin"}, {TextKey("IP_Address_End"), "end"},
+                        {TextKey("Sub_Network"), "mask"},       {TextKey("Gate_Way"), "gateway"},
+                        {TextKey("Major_Dns"), "dns1"},         {TextKey("Dns"), "dns2"}};
     for (size_t i = 0; i < std::size(rows); ++i)
     {
         const int y = kFirstRowY + static_cast<int>(i) * kRowPitch;

@@ -11,6 +11,7 @@
 #include "pages/page_host.h"
 #include "pages/pager.h"
 #include "store/sql_management.h"
+#include "support/language.h"
 #include "support/log.h"
 #include "ui/edit_field.h"
 #include "ui/format_text.h"
@@ -49,7 +50,7 @@ CListPageDlg::CListPageDlg(int pageId, ListPageSpec spec, QWidget* parent)
     separator->LoadSkinPicture("line.bmp");
     separator->setGeometry(FromDialogUnits(6), FromDialogUnits(338), FromDialogUnits(599), 1);
 
-    auto* pageSizeLabel = new CStaticText("Each page number", this);
+    auto* pageSizeLabel = new CStaticText(TextKey("Each page number"), this);
     pageSizeLabel->setObjectName("pageSizeLabel");
     pageSizeLabel->setGeometry(UnitsRect(6, 344, 40, 14));
 

@@ -11,6 +11,7 @@
 #include "pages/wait_dlg.h"
 #include "pages/wireless_set_dlg.h"
 #include "protocol/model_table.h"
+#include "support/language.h"
 #include "ui/picture_button.h"
 #include "ui/picture_view.h"
 #include "ui/skin_look.h"
@@ -40,7 +41,7 @@ CManagementConfigDlg::CManagementConfigDlg(IDeviceLink& link, const ap_info_stu&
     setObjectName("managementConfigDlg");
     SetUpDialogWindow(this, kWidth, kHeight);
 
-    m_title = AddDialogTitle(this, "Device management", 200);
+    m_title = AddDialogTitle(this, TextKey("Device management"), 200);
 
     m_closeButton = AddDialogCloseButton(this, kWidth);
 
@@ -62,10 +63,10 @@ CManagementConfigDlg::CManagementConfigDlg(IDeviceLink& link, const ap_info_stu&
     m_ip = new CIPSetDlg(m_record, m_tabs);
     m_vlan = new CVlanDlg(m_record, m_tabs);
     m_reboot = new CTimeRebootDlg(m_record, m_tabs);
-    m_tabs->AddTab("WirelessSet", m_wireless);
-    m_tabs->AddTab("IPSET", m_ip);
-    m_tabs->AddTab("VLAN", m_vlan);
-    m_tabs->AddTab("TimeReboot", m_reboot);
+    m_tabs->AddTab(TextKey("WirelessSet"), m_wireless);
+    m_tabs->AddTab(TextKey("IPSET"), m_ip);
+    m_tabs->AddTab(TextKey("VLAN"), m_vlan);
+    m_tabs->AddTab(TextKey("TimeReboot"), m_reboot);
     m_tabs->SetCurrentTab(kTabWireless);
     // These models have no VLAN settings to show.
     m_tabs->SetTabEnabled(kTabVlan, !HasFewerSecurityModes(apType));

@@ -11,6 +11,7 @@
 #include "requests/send_plan.h"
 #include "store/display_values.h"
 #include "store/sql_management.h"
+#include "support/language.h"
 #include "ui/grid_view.h"
 #include "ui/page_timer.h"
 #include "ui/skin_look.h"
@@ -26,17 +27,17 @@ ListPageSpec ManagementPageSpec()
 {
     ListPageSpec spec;
     spec.columns = {
-        {"Serial", 60},
-        {"Location", 100},
-        {"Type", 80},
-        {"IP", 132},
-        {"MAC", 132},
-        {"OperationMode", 96},
-        {"SSID", 130},
-        {"Channel", 80},
-        {"SecureMode", 90},
-        {"Power", 70},
-        {"Operate", 70, GridCellKind::Picture},
+        {TextKey("Serial"), 60},
+        {TextKey("Location"), 100},
+        {TextKey("Type"), 80},
+        {TextKey("IP"), 132},
+        {TextKey("MAC"), 132},
+        {TextKey("OperationMode"), 96},
+        {TextKey("SSID"), 130},
+        {TextKey("Channel"), 80},
+        {TextKey("SecureMode"), 90},
+        {TextKey("Power"), 70},
+        {TextKey("Operate"), 70, GridCellKind::Picture},
     };
     spec.sortCodes = {
         {kManagementColumnLocation, 2}, {kManagementColumnType, 3},     {kManagementColumnIp, 1},

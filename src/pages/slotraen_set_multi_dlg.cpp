@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "support/language.h"
+
 CSlotraenSetMultiDlg::CSlotraenSetMultiDlg(int initialFlag, SenderStart startSender, QWidget* parent)
-    : CSwitchMultiDlg("Slotra", initialFlag, std::move(startSender), parent)
+    : CSwitchMultiDlg(TextKey("Slotra"), initialFlag, std::move(startSender), parent)
 {
     setObjectName("slotraenSetMultiDlg");
 }

@@ -19,6 +19,7 @@
 #include "requests/validation_checks.h"
 #include "store/display_values.h"
 #include "store/sql_management.h"
+#include "support/language.h"
 #include "support/validation_rules.h"
 #include "ui/edit_field.h"
 #include "ui/grid_view.h"
@@ -39,7 +40,7 @@ constexpr int kSearchTickPeriod = 1000;
 constexpr int kRefreshTimer = 2000;
 constexpr int kWebPictureWidth = 50;
 constexpr int kWebPictureHeight = 16;
-constexpr const char* kNotApplicable = "N/A";
+constexpr const char* kNotApplicable = TextKey("N/A");
 
 ListPageSpec StatusPageSpec()
 {
@@ -48,19 +49,19 @@ ListPageSpec StatusPageSpec()
     // an address, a firmware version and an up time of many days always show whole.
     spec.columns = {
         {"", 20, GridCellKind::Tick},
-        {"Serial", 46},
-        {"Location", 100, GridCellKind::Text, true},
-        {"Type", 72},
-        {"IP", 102},
-        {"MAC", 112},
-        {"OperationMode", 62},
-        {"SSID", 96},
-        {"Channel", 58},
-        {"Version", 104},
-        {"Transparent bridge", 58},
-        {"Slotra", 54},
-        {"Time", 82},
-        {"Operate", 56, GridCellKind::Picture},
+        {TextKey("Serial"), 46},
+        {TextKey("Location"), 92, GridCellKind::Text, true},
+        {TextKey("Type"), 72},
+        {TextKey("IP"), 102},
+        {TextKey("MAC"), 136},
+        {TextKey("OperationMode"), 62},
+        {TextKey("SSID"), 80},
+        {TextKey("Channel"), 64},
+        {TextKey("Version"), 92},
+        {TextKey("Transparent bridge"), 58},
+        {TextKey("Slotra"), 54},
+        {TextKey("Time"), 82},
+        {TextKey("Operate"), 62, GridCellKind::Picture},
     };
     spec.sortCodes = {
         {kStatusColumnLocation, 2}, {kStatusColumnType, 3},  {kStatusColumnIp, 1},      {kStatusColumnMac, 0},
@@ -95,11 +96,11 @@ CStatusDlg::CStatusDlg(IDeviceLink& link, QWidget* parent)
         made->setGeometry(UnitsRect(x, 4, width, 18));
         return made;
     };
-    m_searchButton = button("searchButton", "Search", 7, 40);
-    m_setIpButton = button("setIpButton", "Set IP", 49, 40);
+    m_searchButton = button("searchButton", TextKey("Search"), 7, 40);
+    m_setIpButton = button("setIpButton", TextKey("Set IP"), 49, 40);
     // Wide enough for its whole label in the button font.
-    m_setBridgeButton = button("setBridgeButton", "Set Bridge", 91, 50);
-    m_tdmaButton = button("slotraButton", "Slotra", 143, 40);
+    m_setBridgeButton = button("setBridgeButton", TextKey("Set Bridge"), 91, 50);
+    m_tdmaButton = button("slotraButton", TextKey("Slotra"), 143, 40);
 
     m_searchAnimation = new CPictureView(this);
     m_searchAnimation->setObjectName("searchAnimation");

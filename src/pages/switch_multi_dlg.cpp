@@ -7,6 +7,7 @@
 
 #include "app/application_app.h"
 #include "pages/dialog_frame.h"
+#include "support/language.h"
 #include "ui/picture_button.h"
 #include "ui/picture_view.h"
 #include "ui/skin_look.h"
@@ -38,10 +39,10 @@ CSwitchMultiDlg::CSwitchMultiDlg(const char* title, int initialFlag, SenderStart
     label->SetTransparent(true);
     label->setGeometry(UnitsRect(24, 32, 152, 13));
 
-    m_enable = new QRadioButton("Enable", this);
+    m_enable = new QRadioButton(TextKey("Enable"), this);
     m_enable->setObjectName("enableButton");
     m_enable->setGeometry(UnitsRect(44, 54, 120, 14));
-    m_disable = new QRadioButton("Disable_off", this);
+    m_disable = new QRadioButton(TextKey("Disable_off"), this);
     m_disable->setObjectName("disableButton");
     m_disable->setGeometry(UnitsRect(44, 76, 120, 14));
     // One of the two is always chosen: choosing one clears the other.

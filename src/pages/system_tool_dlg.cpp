@@ -8,6 +8,7 @@
 #include "app/application_app.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
+#include "support/language.h"
 #include "ui/format_text.h"
 #include "ui/grid_view.h"
 #include "ui/page_timer.h"
@@ -77,7 +78,8 @@ CSystemToolDlg::CSystemToolDlg(AdapterSource source, QWidget* parent)
 
     TranslateWindow(this);
     m_countLabel->setText(FormatLookup("Adapter count:%d", {QString::number(0)}));
-    m_grid->SetColumns({{"ID", 60}, {"Description", 400}, {"MAC", 140}, {"IP", 400}});
+    m_grid->SetColumns(
+        {{TextKey("ID"), 60}, {TextKey("Description"), 400}, {TextKey("MAC"), 140}, {TextKey("IP"), 400}});
 
     FillList();
     m_timer = new CPageTimer(kRefreshTimer, this);

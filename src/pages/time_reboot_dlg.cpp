@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
+#include "support/language.h"
 #include "ui/edit_field.h"
 #include "ui/skin_look.h"
 #include "ui/static_text.h"
@@ -52,30 +53,30 @@ CTimeRebootDlg::CTimeRebootDlg(const ap_info_stu& record, QWidget* parent)
     setObjectName("timeRebootTab");
     const reboot_tab_input shown = RebootTabInputFromRecord(record);
 
-    Text("Time_to_restart", this, Qt::AlignRight, UnitsRect(kLabelX, kEnableY, kLabelWidth, kRowHeight))
+    Text(TextKey("Time_to_restart"), this, Qt::AlignRight, UnitsRect(kLabelX, kEnableY, kLabelWidth, kRowHeight))
         ->setObjectName("restartEnableLabel");
-    m_enable = new QCheckBox("Enable", this);
+    m_enable = new QCheckBox(TextKey("Enable"), this);
     m_enable->setObjectName("restartEnableBox");
     m_enable->setGeometry(UnitsRect(kFieldX, kEnableY, 100, kRowHeight));
 
-    Text("Restart_time", this, Qt::AlignRight, UnitsRect(kLabelX, kTimeY, kLabelWidth, kRowHeight))
+    Text(TextKey("Restart_time"), this, Qt::AlignRight, UnitsRect(kLabelX, kTimeY, kLabelWidth, kRowHeight))
         ->setObjectName("restartTimeLabel");
     int x = kFieldX;
     m_hour = new CEditField(this);
     m_hour->setObjectName("hourField");
     m_hour->setGeometry(UnitsRect(x, kTimeY, kTimeFieldWidth, kRowHeight));
-    Text("Hour", this, Qt::AlignLeft, UnitsRect(x += kTimeFieldWidth + 3, kTimeY, 30, kRowHeight))
+    Text(TextKey("Hour"), this, Qt::AlignLeft, UnitsRect(x += kTimeFieldWidth + 3, kTimeY, 30, kRowHeight))
         ->setObjectName("hourCaption");
     m_minute = new CEditField(this);
     m_minute->setObjectName("minuteField");
     m_minute->setGeometry(UnitsRect(x += 33, kTimeY, kTimeFieldWidth, kRowHeight));
-    Text("Minutes", this, Qt::AlignLeft, UnitsRect(x + kTimeFieldWidth + 3, kTimeY, 50, kRowHeight))
+    Text(TextKey("Minutes"), this, Qt::AlignLeft, UnitsRect(x + kTimeFieldWidth + 3, kTimeY, 50, kRowHeight))
         ->setObjectName("minuteCaption");
     m_hour->SetDigitsOnly(kHourDigits);
     m_minute->SetDigitsOnly(kMinuteDigits);
 
     // The day boxes need the tab's whole width: under the time, framed and titled.
-    auto* days = new QGroupBox("Date", this);
+    auto* days = new QGroupBox(TextKey("Date"), this);
     days->setObjectName("dateGroup");
     days->setGeometry(UnitsRect(kLabelX, kDaysY, kDaysWidth, kDaysHeight));
     // Three rows of three: the seven days, then "Everyday".

@@ -13,6 +13,7 @@
 #include "protocol/device_status.h"
 #include "store/display_values.h"
 #include "store/sql_management.h"
+#include "support/language.h"
 #include "ui/edit_field.h"
 #include "ui/file_dialog.h"
 #include "ui/format_text.h"
@@ -72,12 +73,12 @@ CUpgradeConfigDlg::CUpgradeConfigDlg(IDeviceLink& link, IUpgradeServer& server, 
 {
     setObjectName("upgradeConfigDlg");
     SetUpDialogWindow(this, kWidth, kHeight);
-    setWindowTitle("Device upgrade");
+    setWindowTitle(TextKey("Device upgrade"));
 
-    m_title = AddDialogTitle(this, "Device upgrade", 160);
+    m_title = AddDialogTitle(this, TextKey("Device upgrade"), 160);
     m_closeButton = AddDialogCloseButton(this, kWidth);
 
-    auto* typeLabel = new CStaticText("Type", this);
+    auto* typeLabel = new CStaticText(TextKey("Type"), this);
     typeLabel->setObjectName("typeLabel");
     typeLabel->SetTransparent(true);
     typeLabel->setGeometry(UnitsRect(kLabelX, kTypeY, kLabelWidth, 13));
@@ -90,7 +91,7 @@ CUpgradeConfigDlg::CUpgradeConfigDlg(IDeviceLink& link, IUpgradeServer& server, 
         m_typeList->addItem(LocalToQString(ModelLabel(model)), model);
     m_typeList->setCurrentIndex(0);
 
-    auto* fileLabel = new CStaticText("ChooseFile", this);
+    auto* fileLabel = new CStaticText(TextKey("ChooseFile"), this);
     fileLabel->setObjectName("fileLabel");
     fileLabel->SetTransparent(true);
     fileLabel->setGeometry(UnitsRect(kLabelX, kFileY, kLabelWidth, 13));
@@ -100,7 +101,7 @@ CUpgradeConfigDlg::CUpgradeConfigDlg(IDeviceLink& link, IUpgradeServer& server, 
     m_fileBox->setGeometry(UnitsRect(kFieldX, kFileY - 1, 140, 14));
     m_scanButton = new CPictureButton(this);
     m_scanButton->setObjectName("scanButton");
-    m_scanButton->setText("Scan");
+    m_scanButton->setText(TextKey("Scan"));
     m_scanButton->setGeometry(UnitsRect(kFieldX + 144, kFileY - 2, 38, 16));
 
     m_progressLabel = new CStaticText(kTransferLabel, this);
@@ -118,7 +119,7 @@ CUpgradeConfigDlg::CUpgradeConfigDlg(IDeviceLink& link, IUpgradeServer& server, 
 
     m_upgradeButton = new CPictureButton(this);
     m_upgradeButton->setObjectName("upgradeButton");
-    m_upgradeButton->setText("Upgrade");
+    m_upgradeButton->setText(TextKey("Upgrade"));
     m_upgradeButton->setGeometry(UnitsRect(kWidth - 64, kButtonY, 52, 16));
 
     m_transferTimer = new CPageTimer(kTransferTimer, this);
@@ -178,7 +179,7 @@ void CUpgradeConfigDlg::done(int result)
 void CUpgradeConfigDlg::OnScan()
 {
     const std::optional<QString> file =
-        CFileDialog::GetOpenFileName(this, LookupQText("ChooseFile"), QString::fromUtf8(kFileFilter));
+        CFileDialog::GetOpenFileName(this, LookupQText("ChooseFile"), LookupQText(kFileFilter));
     if (file)
         m_fileBox->setText(QDir::toNativeSeparators(*file));
 }

@@ -15,6 +15,7 @@
 #include "requests/selection_entry.h"
 #include "requests/upgrade_batches.h"
 #include "requests/upgrade_file.h"
+#include "support/language.h"
 #include "ui/t_dialog.h"
 
 class CEditField;
@@ -35,10 +36,10 @@ public:
     static constexpr int kBatchTimer = 3000;
     static constexpr int kStatusTimer = 4000;
     static constexpr int kTimerPeriod = 1000;
-    static constexpr const char* kTransferLabel = "Upgrade file transfer progress";
-    static constexpr const char* kUpgradeLabel = "Firmware upgrading progress";
+    static constexpr const char* kTransferLabel = TextKey("Upgrade file transfer progress");
+    static constexpr const char* kUpgradeLabel = TextKey("Firmware upgrading progress");
     // The file dialog's filter: firmware images, or anything.
-    static constexpr const char* kFileFilter = "Files (*.bin);;All files (*)";
+    static constexpr const char* kFileFilter = TextKey("Files (*.bin);;All files (*)");
 
     enum class Phase
     {

@@ -3,6 +3,7 @@
 #include "app/device_link.h"
 #include "pages/page_dlg.h"
 #include "pages/upgrade_config_dlg.h"
+#include "support/language.h"
 #include "ui/message_box.h"
 #include "ui/page_timer.h"
 #include "ui/text_bridge.h"
@@ -26,7 +27,7 @@ ActionPageSpec UpgradePageSpec()
         {ActionColumn::Version, 140, 9, true},
         {ActionColumn::Status, 80, 13, false},
     };
-    spec.buttonKey = "Upgrade";
+    spec.buttonKey = TextKey("Upgrade");
     return spec;
 }
 

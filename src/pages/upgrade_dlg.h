@@ -9,6 +9,7 @@
 
 #include "app/upgrade_server.h"
 #include "pages/action_page_dlg.h"
+#include "support/language.h"
 
 class CPageTimer;
 class CUpgradeConfigDlg;
@@ -20,7 +21,7 @@ class CUpgradeDlg : public CActionPageDlg
 
 public:
     static constexpr size_t kMaxSelection = 10;
-    static constexpr const char* kTooManyText = "Maximum selection of 10 devices!";
+    static constexpr const char* kTooManyText = TextKey("Maximum selection of 10 devices!");
     static constexpr int kRefreshTimer = 1000;
     static constexpr int kRefreshDelay = 1000;
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "support/language.h"
 #include "ui/edit_field.h"
 #include "ui/skin_look.h"
 #include "ui/static_text.h"
@@ -48,10 +49,10 @@ CVlanDlg::CVlanDlg(const ap_info_stu& record, QWidget* parent)
     setObjectName("vlanTab");
     const vlan_tab_input shown = VlanTabInputFromRecord(record);
 
-    auto* enableLabel = RowLabel("VLAN configuration", this);
+    auto* enableLabel = RowLabel(TextKey("VLAN configuration"), this);
     enableLabel->setObjectName("vlanEnableLabel");
     enableLabel->setGeometry(UnitsRect(kLabelX, kEnableY, kLabelWidth, kRowHeight));
-    m_enable = new QCheckBox("Enable", this);
+    m_enable = new QCheckBox(TextKey("Enable"), this);
     m_enable->setObjectName("vlanEnableBox");
     m_enable->setGeometry(UnitsRect(kFieldX, kEnableY, 100, kRowHeight));
     m_enable->setChecked(shown.enabled);

@@ -7,6 +7,7 @@
 #include "app/application_app.h"
 #include "app/device_link.h"
 #include "pages/dialog_frame.h"
+#include "support/language.h"
 #include "ui/page_timer.h"
 #include "ui/picture_button.h"
 #include "ui/skin_look.h"
@@ -29,7 +30,7 @@ CWaitDlg::CWaitDlg(IDeviceLink& link, int seconds, bool searches, int searchCoun
     setObjectName("waitDlg");
     SetUpDialogWindow(this, 200, 46);
 
-    auto* text = new CStaticText("Please wait...", this);
+    auto* text = new CStaticText(TextKey("Please wait..."), this);
     text->setObjectName("waitText");
     text->SetTransparent(true);
     text->setGeometry(UnitsRect(10, 7, 160, 12));

@@ -3,21 +3,22 @@
 #include <QComboBox>
 
 #include "pages/tab_controls.h"
+#include "support/language.h"
 #include "ui/edit_field.h"
 
 CWepDlg::CWepDlg(const wireless_security_input& shown, QWidget* parent) : CTDialog(parent, Kind::Child)
 {
     setObjectName("wepPanel");
-    AddTabLabel(this, "Encryption_Type", "wepEncryptionLabel", UnitsRect(0, 0, kTabLabelWidth, kTabRowHeight));
+    AddTabLabel(this, TextKey("Encryption_Type"), "wepEncryptionLabel", UnitsRect(0, 0, kTabLabelWidth, kTabRowHeight));
     m_encryption = AddTabCombo(this, "wepEncryptionCombo", UnitsRect(kPanelFieldX, 0, 62, kTabRowHeight));
     FillCombo(m_encryption, WepEncryptionChoices(shown.wep_auth));
-    AddTabLabel(this, "Default_key", "wepDefaultKeyLabel",
+    AddTabLabel(this, TextKey("Default_key"), "wepDefaultKeyLabel",
                 UnitsRect(kPanelRightLabelX, 0, kPanelRightFieldX - kPanelRightLabelX - 2, kTabRowHeight));
     m_defaultKey =
         AddTabCombo(this, "wepDefaultKeyCombo", UnitsRect(kPanelRightFieldX, 0, kTabRightFieldWidth, kTabRowHeight));
     FillCombo(m_defaultKey, WepDefaultKeyChoices(shown.wep_default_key));
 
-    static constexpr const char* kLabels[] = {"Key1", "Key2", "Key3", "Key4"};
+    static constexpr const char* kLabels[] = {TextKey("Key1"), TextKey("Key2"), TextKey("Key3"), TextKey("Key4")};
     for (size_t k = 0; k < m_keys.size(); ++k)
     {
         const int y = kTabRowPitch * static_cast<int>(k + 1);

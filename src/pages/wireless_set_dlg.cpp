@@ -9,6 +9,7 @@
 #include "pages/tab_controls.h"
 #include "pages/wep_dlg.h"
 #include "pages/wpa_dlg.h"
+#include "support/language.h"
 #include "ui/edit_field.h"
 #include "ui/picture_view.h"
 #include "ui/skin_look.h"
@@ -87,28 +88,28 @@ CWirelessSetDlg::CWirelessSetDlg(const ap_info_stu& record, QWidget* parent)
 
 void CWirelessSetDlg::CreateRadioControls()
 {
-    AddTabLabel(this, "Wireless_ssid", "ssidLabel", Label(RowY(0)));
+    AddTabLabel(this, TextKey("Wireless_ssid"), "ssidLabel", Label(RowY(0)));
     m_ssid = AddTabField(this, "ssidField", UnitsRect(kFieldX, RowY(0), 120, kRowHeight), kSsidLength);
     m_ssid->setText(QString::fromStdU16String(m_input.ssid));
-    m_ssidHide = AddBox(this, "Wireless_ssid_hide", "ssidHideBox",
+    m_ssidHide = AddBox(this, TextKey("Wireless_ssid_hide"), "ssidHideBox",
                         UnitsRect(kFieldX + 124, RowY(0), kTabRight - kFieldX - 124, kRowHeight));
     m_ssidHide->setChecked(m_input.ssid_hide);
 
-    AddTabLabel(this, "NetMode", "networkModeLabel", Label(RowY(1)));
+    AddTabLabel(this, TextKey("NetMode"), "networkModeLabel", Label(RowY(1)));
     m_networkMode = AddTabCombo(this, "networkModeCombo", UnitsRect(kFieldX, RowY(1), 62, kRowHeight));
-    AddTabLabel(this, "BandWidth", "bandwidthLabel", RightLabel(RowY(1)));
+    AddTabLabel(this, TextKey("BandWidth"), "bandwidthLabel", RightLabel(RowY(1)));
     m_bandwidth = AddTabCombo(this, "bandwidthCombo", UnitsRect(kRightFieldX, RowY(1), kRightFieldWidth, kRowHeight));
 
-    AddTabLabel(this, "Wireless_country", "countryLabel", Label(RowY(2)));
+    AddTabLabel(this, TextKey("Wireless_country"), "countryLabel", Label(RowY(2)));
     m_country = AddTabCombo(this, "countryCombo", UnitsRect(kFieldX, RowY(2), 120, kRowHeight));
 
-    AddTabLabel(this, "Wireless_channel", "channelLabel", Label(RowY(3)));
+    AddTabLabel(this, TextKey("Wireless_channel"), "channelLabel", Label(RowY(3)));
     m_channel = AddTabCombo(this, "channelCombo", UnitsRect(kFieldX, RowY(3), 62, kRowHeight));
-    AddTabLabel(this, "ExpandChannel", "extensionChannelLabel", RightLabel(RowY(3)));
+    AddTabLabel(this, TextKey("ExpandChannel"), "extensionChannelLabel", RightLabel(RowY(3)));
     m_extension =
         AddTabCombo(this, "extensionChannelCombo", UnitsRect(kRightFieldX, RowY(3), kRightFieldWidth, kRowHeight));
 
-    AddTabLabel(this, "Wireless_power", "powerLabel", Label(RowY(4)));
+    AddTabLabel(this, TextKey("Wireless_power"), "powerLabel", Label(RowY(4)));
     // The check reads the number; three digits hold any power a device reports.
     m_power = AddTabField(this, "powerField", UnitsRect(kFieldX, RowY(4), 28, kRowHeight), 3, true);
     m_power->setText(QString::fromStdU16String(m_input.tx_power));
@@ -117,7 +118,7 @@ void CWirelessSetDlg::CreateRadioControls()
     m_powerRange->setProperty(kNoTranslateProperty, true);
     m_powerRange->SetTransparent(true);
     m_powerRange->setGeometry(UnitsRect(kFieldX + 30, RowY(4), 34, kRowHeight));
-    m_dfsLabel = AddTabLabel(this, "DFS", "dfsLabel", RightLabel(RowY(4)));
+    m_dfsLabel = AddTabLabel(this, TextKey("DFS"), "dfsLabel", RightLabel(RowY(4)));
     m_dfs = AddBox(this, "", "dfsBox", UnitsRect(kRightFieldX, RowY(4), 14, kRowHeight));
     m_dfs->setChecked(m_input.dfs);
 
@@ -133,10 +134,10 @@ void CWirelessSetDlg::CreateRadioControls()
 void CWirelessSetDlg::CreateSecurityControls()
 {
     const wireless_security_input& shown = m_input.security;
-    AddTabLabel(this, "Wireless_secureMode", "secureModeLabel", Label(kSecurityY));
+    AddTabLabel(this, TextKey("Wireless_secureMode"), "secureModeLabel", Label(kSecurityY));
     m_secureMode = AddTabCombo(this, "secureModeCombo", UnitsRect(kFieldX, kSecurityY, 120, kRowHeight));
 
-    m_cipherLabel = AddTabLabel(this, "Wireless_AutoType", "cipherLabel", Label(kPanelY));
+    m_cipherLabel = AddTabLabel(this, TextKey("Wireless_AutoType"), "cipherLabel", Label(kPanelY));
     m_ciphers = new QButtonGroup(this);
     struct Button
     {
@@ -145,9 +146,9 @@ void CWirelessSetDlg::CreateSecurityControls()
         int x;
         int width;
     };
-    const Button buttons[] = {{"AES", "aesButton", kFieldX, 34},
-                              {"TKIP", "tkipButton", kFieldX + 36, 36},
-                              {"TKIP&&AES", "tkipAndAesButton", kFieldX + 74, 60}};
+    const Button buttons[] = {{TextKey("AES"), "aesButton", kFieldX, 34},
+                              {TextKey("TKIP"), "tkipButton", kFieldX + 36, 36},
+                              {TextKey("TKIP&&AES"), "tkipAndAesButton", kFieldX + 74, 60}};
     QRadioButton** members[] = {&m_aes, &m_tkip, &m_tkipAndAes};
     for (int cipher = 0; cipher < 3; ++cipher)
     {
@@ -160,11 +161,11 @@ void CWirelessSetDlg::CreateSecurityControls()
         *members[cipher] = radio;
     }
 
-    m_keyLabel = AddTabLabel(this, "Wireless_Key", "keyLabel", Label(kPanelY + kRowPitch));
+    m_keyLabel = AddTabLabel(this, TextKey("Wireless_Key"), "keyLabel", Label(kPanelY + kRowPitch));
     m_key = AddTabField(this, "keyField", UnitsRect(kFieldX, kPanelY + kRowPitch, kTabRight - kFieldX, kRowHeight),
                         kKeyLength);
     m_key->setText(QString::fromStdU16String(shown.psk_key));
-    m_intervalLabel = AddTabLabel(this, "Wireless_Key_time", "intervalLabel", Label(kPanelY + 2 * kRowPitch));
+    m_intervalLabel = AddTabLabel(this, TextKey("Wireless_Key_time"), "intervalLabel", Label(kPanelY + 2 * kRowPitch));
     m_interval = AddTabField(this, "intervalField", UnitsRect(kFieldX, kPanelY + 2 * kRowPitch, 40, kRowHeight),
                              kIntervalLength, true);
     m_interval->setText(QString::fromStdU16String(shown.psk_interval));

@@ -5,6 +5,7 @@
 
 #include "protocol/address_text.h"
 #include "protocol/message_types.h"
+#include "support/language.h"
 #include "support/log.h"
 #include "support/validation_rules.h"
 
@@ -47,32 +48,32 @@ ValidationResult CheckBatchIp(const batch_ip_input& input, size_t deviceCount)
     const bool several = deviceCount > 1;
     const bool gatewaySet = !IsUnsetAddress(input.gateway);
     if (!IsValidIpAddress(input.begin, false))
-        return Fail("The ip address is invalid!");
+        return Fail(TextKey("The ip address is invalid!"));
     if (!IsValidSubnetMask(input.mask))
-        return Fail("The subnet mask is invalid!");
+        return Fail(TextKey("The subnet mask is invalid!"));
     if (!IsValidIpAddress(input.gateway, true))
-        return Fail("The gateway address is invalid!");
+        return Fail(TextKey("The gateway address is invalid!"));
     if (input.begin == input.gateway)
-        return Fail("The ip address and gateway address cannot be the same!");
+        return Fail(TextKey("The ip address and gateway address cannot be the same!"));
     if (several && !IsValidIpAddress(input.end, false))
-        return Fail("The ip address is invalid!");
+        return Fail(TextKey("The ip address is invalid!"));
     if (several && NumberOf(input.begin) >= NumberOf(input.end))
-        return Fail("The ip address is invalid!");
+        return Fail(TextKey("The ip address is invalid!"));
     if (several && input.end == input.gateway)
-        return Fail("The ip address and gateway address cannot be the same!");
+        return Fail(TextKey("The ip address and gateway address cannot be the same!"));
     const AddressBytes mask = BytesOf(input.mask);
     if (NetworkAddressOf(BytesOf(input.begin), mask) == input.begin)
-        return Fail("IP Address can't be the network segment!");
+        return Fail(TextKey("IP Address can't be the network segment!"));
     if (gatewaySet && !IsSameSubnet(BytesOf(input.gateway), BytesOf(input.begin), mask))
-        return Fail("Ip address and gateway address is not in the same subnet!");
+        return Fail(TextKey("Ip address and gateway address is not in the same subnet!"));
     if (gatewaySet && several && !IsSameSubnet(BytesOf(input.gateway), BytesOf(input.end), mask))
-        return Fail("Ip address and gateway address is not in the same subnet!");
+        return Fail(TextKey("Ip address and gateway address is not in the same subnet!"));
     if (!IsValidIpAddress(input.dns1, true))
-        return Fail("The primary DNS Server is invalid!");
+        return Fail(TextKey("The primary DNS Server is invalid!"));
     if (!IsValidIpAddress(input.dns2, true))
-        return Fail("The secondary DNS Server is invalid!");
+        return Fail(TextKey("The secondary DNS Server is invalid!"));
     if (!AreDnsServersDistinct(input.dns1, input.dns2))
-        return Fail("Primary DNS Server and Secondary DNS Server can't be the same!");
+        return Fail(TextKey("Primary DNS Server and Secondary DNS Server can't be the same!"));
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #include "requests/request_link.h"
 #include "requests/selection_entry.h"
 #include "requests/validation_checks.h"
+#include "support/language.h"
 
 // The six address fields as dotted texts ("" or "0.0.0.0" for an empty field).
 struct batch_ip_input
@@ -45,13 +46,14 @@ uint64_t CountUsableAddresses(const batch_ip_input& input, size_t deviceCount);
 
 // What Save says before anything is sent, as language keys: the range is too short (the devices,
 // then the usable addresses), and the question that follows (the number that would get one).
-constexpr const char* kBatchIpRangeShortText = "%d devices are selected, but the range holds only %d usable addresses.";
-constexpr const char* kBatchIpFirstOnlyQuestion = "Give addresses to the first %d devices only?";
+constexpr const char* kBatchIpRangeShortText =
+    TextKey("%d devices are selected, but the range holds only %d usable addresses.");
+constexpr const char* kBatchIpFirstOnlyQuestion = TextKey("Give addresses to the first %d devices only?");
 // An address of the walk that a device outside the selection holds (the address, then the device),
 // and the question after the list of them.
-constexpr const char* kBatchIpCollisionText = "The address %s is already used by %s, which is not selected.";
-constexpr const char* kBatchIpMoreCollisionsText = "%d more addresses of the range are used by other devices.";
-constexpr const char* kBatchIpSendAnywayQuestion = "Send the addresses anyway?";
+constexpr const char* kBatchIpCollisionText = TextKey("The address %s is already used by %s, which is not selected.");
+constexpr const char* kBatchIpMoreCollisionsText = TextKey("%d more addresses of the range are used by other devices.");
+constexpr const char* kBatchIpSendAnywayQuestion = TextKey("Send the addresses anyway?");
 
 // The IP request for one device moving to address: ip_mode 1, the addresses, apply byte 1.
 std::array<uint8_t, 22> BatchIpPayload(const batch_ip_input& input, const std::string& address);

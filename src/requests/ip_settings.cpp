@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "protocol/address_text.h"
+#include "support/language.h"
 #include "support/operate_character.h"
 #include "support/text_convert.h"
 #include "support/validation_rules.h"
@@ -63,7 +64,7 @@ ValidationResult CheckAddressNotInUse(std::string_view address, std::string_view
         return std::nullopt;
     for (const std::string& used : deviceIps())
         if (EqualsIgnoringCase(used, address))
-            return ValidationFailure{"The ip address is already in use, please respecify!",
+            return ValidationFailure{TextKey("The ip address is already in use, please respecify!"),
                                      MessageBoxKind::Plain,
                                      ValidationFocus::None,
                                      {}};

@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
+#include "support/language.h"
 #include "support/validation_rules.h"
 
 namespace
 {
 
 constexpr std::array<reboot_day_row, kRebootDayCount> kRebootDays = {{
-    {"Monday", 0x02},
-    {"Tuesday", 0x04},
-    {"Wednesday", 0x08},
-    {"Thursday", 0x10},
-    {"Friday", 0x20},
-    {"Saturday", 0x40},
-    {"Sunday", 0x80},
+    {TextKey("Monday"), 0x02},
+    {TextKey("Tuesday"), 0x04},
+    {TextKey("Wednesday"), 0x08},
+    {TextKey("Thursday"), 0x10},
+    {TextKey("Friday"), 0x20},
+    {TextKey("Saturday"), 0x40},
+    {TextKey("Sunday"), 0x80},
 }};
 
 constexpr int kMinutesPerHour = 60;
@@ -107,16 +108,16 @@ ValidationResult CollectRebootTab(const ap_info_stu& record, const reboot_tab_in
     else
     {
         if (input.hour.empty() || input.minute.empty())
-            return Fail("The time can not be empty!");
+            return Fail(TextKey("The time can not be empty!"));
         const int64_t hour = ReadDecimalNumber(input.hour);
         const int64_t minute = ReadDecimalNumber(input.minute);
         if (hour > kLastHour || minute > kLastMinute)
-            return Fail("The time is error!");
+            return Fail(TextKey("The time is error!"));
         // "Everyday" has no bit: with all seven days unchecked by hand it would send a schedule that
         // never fires, so only the seven days count.
         const uint8_t bits = RebootDayBits(input.days);
         if (bits == 0)
-            return Fail("Please selectting the day that you want to reboot!");
+            return Fail(TextKey("Please selectting the day that you want to reboot!"));
         next.restart_en = 1;
         next.restart_type = bits;
         next.restart_time = static_cast<uint16_t>(hour * kMinutesPerHour + minute);

@@ -11,6 +11,7 @@
 #include "protocol/config_info.h"
 #include "requests/config_send_area.h"
 #include "requests/validation_checks.h"
+#include "support/language.h"
 
 constexpr size_t kRebootDayCount = 7;
 
@@ -24,7 +25,7 @@ struct reboot_day_row
 const std::array<reboot_day_row, kRebootDayCount>& RebootDays();
 
 // The eighth box: it checks all seven days and has no bit of its own.
-constexpr std::string_view kEverydayLabel = "Everyday";
+constexpr std::string_view kEverydayLabel = TextKey("Everyday");
 
 // What the tab holds: the enable box, the time fields as typed (a number is read from its leading
 // digits) and the eight day boxes.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "requests/validation_checks.h"
+#include "support/language.h"
 
 constexpr size_t kUpgradeNameField = 260;
 constexpr size_t kUpgradeNameLengthOffset = 260;
@@ -21,14 +22,14 @@ constexpr size_t kUpgradeNameMaxBytes = 255;
 using upgrade_record = std::array<uint8_t, kUpgradeRecordSize>;
 
 // Language keys of the checks, in the order they run.
-constexpr const char* kUpgradeNoFileText = "Please select the upgrade file!";
-constexpr const char* kUpgradeNotBinText = "Upgrade file is not .bin file!";
-constexpr const char* kUpgradeNameTooLongText = "Upgrade file name is too long: at most %d bytes!";
-constexpr const char* kUpgradeFileUnreadableText = "Cannot open the upgrade file!";
-constexpr const char* kUpgradeFileEmptyText = "Upgrade file is empty!";
-constexpr const char* kUpgradeFileTooLargeText = "Upgrade file is too large!";
+constexpr const char* kUpgradeNoFileText = TextKey("Please select the upgrade file!");
+constexpr const char* kUpgradeNotBinText = TextKey("Upgrade file is not .bin file!");
+constexpr const char* kUpgradeNameTooLongText = TextKey("Upgrade file name is too long: at most %d bytes!");
+constexpr const char* kUpgradeFileUnreadableText = TextKey("Cannot open the upgrade file!");
+constexpr const char* kUpgradeFileEmptyText = TextKey("Upgrade file is empty!");
+constexpr const char* kUpgradeFileTooLargeText = TextKey("Upgrade file is too large!");
 // The question after the checks.
-constexpr const char* kUpgradeConfirmText = "Are you sure you want to upgrade?";
+constexpr const char* kUpgradeConfirmText = TextKey("Are you sure you want to upgrade?");
 
 // The file as the upgrade serves it.
 struct upgrade_file

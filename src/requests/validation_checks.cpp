@@ -63,27 +63,27 @@ ValidationResult CheckIpSettings(std::string_view address, std::string_view mask
 {
     constexpr MessageBoxKind kBox = MessageBoxKind::Plain;
     if (!IsValidIpAddress(address, false))
-        return Fail("The ip address is invalid!", kBox);
+        return Fail(TextKey("The ip address is invalid!"), kBox);
     if (!IsValidSubnetMask(mask))
-        return Fail("The subnet mask is invalid!", kBox);
+        return Fail(TextKey("The subnet mask is invalid!"), kBox);
     if (!IsValidIpAddress(gateway, true))
-        return Fail("The gateway address is invalid!", kBox);
+        return Fail(TextKey("The gateway address is invalid!"), kBox);
     if (address == gateway)
-        return Fail("The ip address and gateway address cannot be the same!", kBox);
+        return Fail(TextKey("The ip address and gateway address cannot be the same!"), kBox);
     // The checks above leave four plain numbers in the address and the mask.
     const AddressBytes addressBytes = ParseAddressText(address).value_or(AddressBytes{});
     const AddressBytes maskBytes = ParseAddressText(mask).value_or(AddressBytes{});
     if (NetworkAddressOf(addressBytes, maskBytes) == address)
-        return Fail("IP Address can't be the network segment!", kBox);
+        return Fail(TextKey("IP Address can't be the network segment!"), kBox);
     if (!IsUnsetAddress(gateway) &&
         !IsSameSubnet(ParseAddressText(gateway).value_or(AddressBytes{}), addressBytes, maskBytes))
-        return Fail("Ip address and gateway address is not in the same subnet!", kBox);
+        return Fail(TextKey("Ip address and gateway address is not in the same subnet!"), kBox);
     if (!IsValidIpAddress(dns1, true))
-        return Fail("The primary DNS Server is invalid!", kBox);
+        return Fail(TextKey("The primary DNS Server is invalid!"), kBox);
     if (!IsValidIpAddress(dns2, true))
-        return Fail("The secondary DNS Server is invalid!", kBox);
+        return Fail(TextKey("The secondary DNS Server is invalid!"), kBox);
     if (!AreDnsServersDistinct(dns1, dns2))
-        return Fail("Primary DNS Server and Secondary DNS Server can't be the same!", kBox);
+        return Fail(TextKey("Primary DNS Server and Secondary DNS Server can't be the same!"), kBox);
     return std::nullopt;
 }
 
@@ -92,17 +92,18 @@ ValidationResult CheckDeviceName(std::u16string_view name, int apType)
     constexpr MessageBoxKind kBox = MessageBoxKind::Warning;
     constexpr ValidationFocus kFocus = ValidationFocus::Name;
     if (name.empty())
-        return Fail("The device name can not be empty!", kBox, kFocus);
+        return Fail(TextKey("The device name can not be empty!"), kBox, kFocus);
     if (UsesRestrictedNameSet(apType))
     {
         if (!MatchesRestrictedNameSet(name))
-            return Fail("Device name maximum allowed 32 bytes, only support combination of Chinese, lowercase "
-                        "letters, 0-9 numbers",
+            return Fail(TextKey("Device name maximum allowed 32 bytes, only support combination of Chinese, lowercase "
+                                "letters, 0-9 numbers"),
                         kBox, kFocus);
     }
     else if (!MatchesOpenNameSet(name))
-        return Fail("Device name maximum allowed 32 bytes, only support combination of Chinese, ASCII characters", kBox,
-                    kFocus);
+        return Fail(
+            TextKey("Device name maximum allowed 32 bytes, only support combination of Chinese, ASCII characters"),
+            kBox, kFocus);
     return std::nullopt;
 }
 
@@ -116,17 +117,18 @@ ValidationResult CheckSsidCharacters(std::u16string_view ssid, int apType)
     if (UsesRestrictedNameSet(apType))
     {
         if (!MatchesRestrictedNameSet(ssid))
-            return Fail("SSID maximum allowed 32 bytes, only support combination of Chinese, lowercase letters, 0-9 "
-                        "numbers",
-                        kBox, kFocus);
+            return Fail(
+                TextKey("SSID maximum allowed 32 bytes, only support combination of Chinese, lowercase letters, 0-9 "
+                        "numbers"),
+                kBox, kFocus);
     }
     else if (!MatchesOpenNameSet(ssid))
-        return Fail("SSID maximum allowed 32 bytes, only support combination of Chinese, ASCII characters", kBox,
-                    kFocus);
+        return Fail(TextKey("SSID maximum allowed 32 bytes, only support combination of Chinese, ASCII characters"),
+                    kBox, kFocus);
     return std::nullopt;
 }
 
-constexpr const char* kEmptySsid = "The ssid can not be empty!";
+constexpr const char* kEmptySsid = TextKey("The ssid can not be empty!");
 
 } // namespace
 
@@ -135,8 +137,8 @@ ValidationResult CheckSsid(std::u16string_view ssid, int apType)
     if (ssid.empty())
         return Fail(kEmptySsid, MessageBoxKind::Warning, ValidationFocus::Ssid);
     if (!IsNotBlank(ssid))
-        return Fail("Please enter 1 to 32 byte ASCII charaters or chinese characters!", MessageBoxKind::Warning,
-                    ValidationFocus::Ssid);
+        return Fail(TextKey("Please enter 1 to 32 byte ASCII charaters or chinese characters!"),
+                    MessageBoxKind::Warning, ValidationFocus::Ssid);
     return CheckSsidCharacters(ssid, apType);
 }
 
@@ -152,22 +154,22 @@ ValidationResult CheckTxPower(std::u16string_view power, int minimum, int maximu
     const int64_t value = ReadDecimalNumber(power);
     if (power.empty() || value < minimum || value > maximum)
         return ValidationFailure{
-            "Power value range:%d-%d", MessageBoxKind::Warning, ValidationFocus::Power, {minimum, maximum}};
+            TextKey("Power value range:%d-%d"), MessageBoxKind::Warning, ValidationFocus::Power, {minimum, maximum}};
     return std::nullopt;
 }
 
 ValidationResult CheckPreSharedKey(std::u16string_view key, std::u16string_view interval)
 {
     constexpr MessageBoxKind kBox = MessageBoxKind::Warning;
-    constexpr const char* kKeyMessage = "Please enter a key for 8~63 ASCII characters or 8~64 HEX characters!";
+    constexpr const char* kKeyMessage = TextKey("Please enter a key for 8~63 ASCII characters or 8~64 HEX characters!");
     if (key.size() < 8 || key.size() > 64)
         return Fail(kKeyMessage, kBox);
     if (key.size() == 64 ? !IsHexText(key) : !IsAsciiText(key))
         return Fail(kKeyMessage, kBox);
     if (interval.empty())
-        return Fail("The key update interval should not be empty!", kBox, ValidationFocus::KeyInterval);
+        return Fail(TextKey("The key update interval should not be empty!"), kBox, ValidationFocus::KeyInterval);
     if (!IsValidKeyInterval(interval))
-        return Fail("The key update interval range: 60~99999 or 0!", kBox, ValidationFocus::KeyInterval);
+        return Fail(TextKey("The key update interval range: 60~99999 or 0!"), kBox, ValidationFocus::KeyInterval);
     return std::nullopt;
 }
 
@@ -178,31 +180,31 @@ ValidationResult CheckRadius(std::string_view serverAddress, std::u16string_view
     const std::optional<AddressBytes> server = ParseAddressText(serverAddress);
     if (!server || (*server)[0] == 0 || (*server)[0] == 127 || (*server)[0] >= 224 || (*server)[3] == 0 ||
         (*server)[3] == 255)
-        return Fail("Please enter a valid RADIUS Server address!", kBox);
+        return Fail(TextKey("Please enter a valid RADIUS Server address!"), kBox);
     const int64_t portNumber = ReadDecimalNumber(port);
     if (portNumber < 1 || portNumber > 65535)
-        return Fail("Please specify a valid RADIUS Port!", kBox);
+        return Fail(TextKey("Please specify a valid RADIUS Port!"), kBox);
     if (key.empty() || key.size() > 64 || !IsAsciiText(key))
-        return Fail("Please enter a key for 1~64 ASCII characters!", kBox);
+        return Fail(TextKey("Please enter a key for 1~64 ASCII characters!"), kBox);
     if (interval.empty())
-        return Fail("The key update interval should not be empty!", kBox);
+        return Fail(TextKey("The key update interval should not be empty!"), kBox);
     if (!IsValidKeyInterval(interval))
-        return Fail("The key update interval range: 60~99999 or 0!", kBox, ValidationFocus::RadiusInterval);
+        return Fail(TextKey("The key update interval range: 60~99999 or 0!"), kBox, ValidationFocus::RadiusInterval);
     return std::nullopt;
 }
 
 const wep_check_texts kWirelessWepChecks = {
     MessageBoxKind::TitledWarning,
-    "WEP key is invalid! Please enter 10 or 26 HEX characters!",
-    "WEP key is invalid! Please enter 5 or 13 ASCII characters!",
-    "WEP key includes invalid characters (It should only include 0-9,a-z,A-Z,@,*,- and _.)!",
+    TextKey("WEP key is invalid! Please enter 10 or 26 HEX characters!"),
+    TextKey("WEP key is invalid! Please enter 5 or 13 ASCII characters!"),
+    TextKey("WEP key includes invalid characters (It should only include 0-9,a-z,A-Z,@,*,- and _.)!"),
 };
 
 const wep_check_texts kBridgeWepChecks = {
     MessageBoxKind::Warning,
-    "WEP key is invalid! Please enter 10 or 26 HEX characters!",
-    "WEP key is invalid! Please enter 5 or 13 ASCII characters!",
-    "WEP key is invalid! Please enter 5 or 13 ASCII characters!",
+    TextKey("WEP key is invalid! Please enter 10 or 26 HEX characters!"),
+    TextKey("WEP key is invalid! Please enter 5 or 13 ASCII characters!"),
+    TextKey("WEP key is invalid! Please enter 5 or 13 ASCII characters!"),
 };
 
 ValidationResult CheckWepKeys(const std::array<WepKeyInput, 4>& keys, int defaultKey, const wep_check_texts& texts)
@@ -223,8 +225,8 @@ ValidationResult CheckWepKeys(const std::array<WepKeyInput, 4>& keys, int defaul
             return Fail(texts.asciiCharacters, texts.box);
     }
     static constexpr std::array<const char*, 4> kMissingDefault = {
-        "Please enter the WEP key1!", "Please enter the WEP key2!", "Please enter the WEP key3!",
-        "Please enter the WEP key4!"};
+        TextKey("Please enter the WEP key1!"), TextKey("Please enter the WEP key2!"),
+        TextKey("Please enter the WEP key3!"), TextKey("Please enter the WEP key4!")};
     if (defaultKey >= 1 && defaultKey <= 4 && keys[static_cast<size_t>(defaultKey - 1)].text.empty())
         return Fail(kMissingDefault[static_cast<size_t>(defaultKey - 1)], texts.box);
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "protocol/model_table.h"
+#include "support/language.h"
 #include "support/validation_rules.h"
 
 namespace
@@ -19,12 +20,12 @@ struct vlan_control_row
 };
 
 constexpr vlan_control_row kVlanControls[] = {
-    {VlanField::Pvid, "PVID", &ap_config_info::vlan_pvid, ValidationFocus::VlanPvid},
-    {VlanField::Manage, "Manage VLAN", &ap_config_info::vlan_id, ValidationFocus::VlanManage},
-    {VlanField::Wlan, "WLAN", &ap_config_info::vlan_id_wlan, ValidationFocus::VlanWlan},
-    {VlanField::Lan2, "LAN2", &ap_config_info::vlan_id_lan, ValidationFocus::VlanLan2},
-    {VlanField::Lan3, "LAN3", &ap_config_info::vlan_id_lan3, ValidationFocus::VlanLan3},
-    {VlanField::Lan4, "LAN4", &ap_config_info::vlan_id_lan4, ValidationFocus::VlanLan4},
+    {VlanField::Pvid, TextKey("PVID"), &ap_config_info::vlan_pvid, ValidationFocus::VlanPvid},
+    {VlanField::Manage, TextKey("Manage VLAN"), &ap_config_info::vlan_id, ValidationFocus::VlanManage},
+    {VlanField::Wlan, TextKey("WLAN"), &ap_config_info::vlan_id_wlan, ValidationFocus::VlanWlan},
+    {VlanField::Lan2, TextKey("LAN2"), &ap_config_info::vlan_id_lan, ValidationFocus::VlanLan2},
+    {VlanField::Lan3, TextKey("LAN3"), &ap_config_info::vlan_id_lan3, ValidationFocus::VlanLan3},
+    {VlanField::Lan4, TextKey("LAN4"), &ap_config_info::vlan_id_lan4, ValidationFocus::VlanLan4},
 };
 static_assert(std::size(kVlanControls) == kVlanFieldCount);
 
@@ -42,10 +43,10 @@ struct vlan_group_row
 };
 
 constexpr vlan_group_row kVlanGroups[] = {
-    {VlanPortGroup::PortRich, true, true, true, true, "LAN2"},
-    {VlanPortGroup::SingleLan, true, true, false, false, "LAN"},
-    {VlanPortGroup::Dfs, true, false, false, false, "LAN2"},
-    {VlanPortGroup::Basic, false, false, false, false, "LAN2"},
+    {VlanPortGroup::PortRich, true, true, true, true, TextKey("LAN2")},
+    {VlanPortGroup::SingleLan, true, true, false, false, TextKey("LAN")},
+    {VlanPortGroup::Dfs, true, false, false, false, TextKey("LAN2")},
+    {VlanPortGroup::Basic, false, false, false, false, TextKey("LAN2")},
 };
 
 const vlan_group_row& Group(int apType)
@@ -71,19 +72,19 @@ struct vlan_check_row
 
 // clang-format off
 constexpr vlan_check_row kVlanChecks[] = {
-    {VlanField::Manage, "VLAN", AnyModel},
-    {VlanField::Wlan, "WLAN", AnyModel},
-    {VlanField::Pvid, "PVID", IsVlanExtensionType},
-    {VlanField::Lan2, "LAN", IsSingleLanType},
-    {VlanField::Lan2, "LAN2", IsPortRichType},
-    {VlanField::Lan3, "LAN3", IsPortRichType},
-    {VlanField::Lan4, "LAN4", IsPortRichType},
+    {VlanField::Manage, TextKey("VLAN"), AnyModel},
+    {VlanField::Wlan, TextKey("WLAN"), AnyModel},
+    {VlanField::Pvid, TextKey("PVID"), IsVlanExtensionType},
+    {VlanField::Lan2, TextKey("LAN"), IsSingleLanType},
+    {VlanField::Lan2, TextKey("LAN2"), IsPortRichType},
+    {VlanField::Lan3, TextKey("LAN3"), IsPortRichType},
+    {VlanField::Lan4, TextKey("LAN4"), IsPortRichType},
 };
 // clang-format on
 
 constexpr int64_t kVlanIdMin = 1;
 constexpr int64_t kVlanIdMax = 4094;
-constexpr const char* kVlanRangeKey = "range:1-4094";
+constexpr const char* kVlanRangeKey = TextKey("range:1-4094");
 
 // Bytes 8 and 9 of the extension are the record's; 10 to 13 (wl_dfs among them) go out as 0.
 constexpr size_t kExtensionZeroFrom = 10;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "support/language.h"
+
 namespace
 {
 
@@ -59,48 +61,48 @@ constexpr std::string_view kD11 =
 
 // Code, name, then the 2.4 GHz, 20 MHz, 40 MHz and 80 MHz lists.
 constexpr std::array<country_entry, kCountryCount> kCountries = {{
-    {"AU", "Australia", kA1, kB1, kC1, kD1},            // 0
-    {"AR", "Argentina", kA1, kB2, kC2, kD2},            // 1
-    {"BR", "Brazil", kA1, kB1, kC1, kD3},               // 2
-    {"CA", "Canada", kA2, kB3, kC3, kD4},               // 3
-    {"CN", "China", kA1, kB3, kC3, kD4},                // 4
-    {"CO", "Colombia", kA2, kB3, kC3, kD4},             // 5
-    {"CZ", "CzechRepublic", kA1, kB4, kC4, kD5},        // 6
-    {"EG", "Egypt", kA1, kB4, kC4, kD5},                // 7
-    {"GB", "England", kA1, kB4, kC4, kD5},              // 8
-    {"FR", "France", kA1, kB4, kC4, kD5},               // 9
-    {"DE", "Germany", kA1, kB4, kC4, kD5},              // 10
-    {"HK", "Hong Kong", kA1, kB1, kC1, kD6},            // 11
-    {"IN", "India", kA1, kB1, kC1, kD6},                // 12
-    {"ID", "Indonesia", kA1, kB1, kC1, kD6},            // 13
-    {"IR", "Iran", kA1, kB5, kC5, kD7},                 // 14
-    {"IQ", "Iraq", kA1, kB1, kC1, kD6},                 // 15
-    {"MY", "Malaysia", kA1, kB5, kC5, kD7},             // 16
-    {"MX", "Mexico", kA2, kB1, kC1, kD6},               // 17
-    {"PE", "Peru", kA1, kB5, kC5, kD7},                 // 18
-    {"PK", "Pakistan", kA1, kB5, kC5, kD7},             // 19
-    {"PH", "Philippines", kA1, kB1, kC1, kD6},          // 20
-    {"PL", "Poland", kA1, kB4, kC4, kD5},               // 21
-    {"RO", "Romania", kA1, kB4, kC4, kD5},              // 22
-    {"RU", "Russia", kA1, kB6, kC6, kD3},               // 23
-    {"SA", "Saudi Arabia", kA1, kB1, kC1, kD6},         // 24
-    {"ZA", "South Afica", kA1, kB1, kC1, kD3},          // 25
-    {"ES", "Spain", kA1, kB4, kC4, kD5},                // 26
-    {"TW", "Taiwan", kA2, kB5, kC5, kD7},               // 27
-    {"TH", "Thailand", kA1, kB1, kC1, kD6},             // 28
-    {"TR", "Turkey", kA1, kB4, kC4, kD5},               // 29
-    {"AE", "United Arab Emirates", kA1, kB7, kC7, kD8}, // 30
-    {"US", "United States", kA2, kB1, kC1, kD6},        // 31
-    {"UA", "Ukraine", kA1, kB6, kC6, kD9},              // 32
-    {"VE", "Venezuela", kA1, kB5, kC5, kD7},            // 33
-    {"VN", "Vietnam", kA1, kB4, kC4, kD5},              // 34
-    {"IT", "Italy", kA1, kB8, kC8, kD10},               // 35
-    {"AM", "Armenia", kA1, kB8, kC8, kD10},             // 36
-    {"HU", "Hungary", kA1, kB8, kC8, kD10},             // 37
-    {"KR", "Korea", kA1, kB6, kC9, kD9},                // 38
-    {"AUT", "Austria", kA1, kB6, kC9, kD9},             // 39
-    {"CHL", "Chile", kA1, kB6, kC9, kD9},               // 40
-    {"Test", "Test", kA1, kB9, kC10, kD11},             // 41
+    {"AU", TextKey("Australia"), kA1, kB1, kC1, kD1},            // 0
+    {"AR", TextKey("Argentina"), kA1, kB2, kC2, kD2},            // 1
+    {"BR", TextKey("Brazil"), kA1, kB1, kC1, kD3},               // 2
+    {"CA", TextKey("Canada"), kA2, kB3, kC3, kD4},               // 3
+    {"CN", TextKey("China"), kA1, kB3, kC3, kD4},                // 4
+    {"CO", TextKey("Colombia"), kA2, kB3, kC3, kD4},             // 5
+    {"CZ", TextKey("CzechRepublic"), kA1, kB4, kC4, kD5},        // 6
+    {"EG", TextKey("Egypt"), kA1, kB4, kC4, kD5},                // 7
+    {"GB", TextKey("England"), kA1, kB4, kC4, kD5},              // 8
+    {"FR", TextKey("France"), kA1, kB4, kC4, kD5},               // 9
+    {"DE", TextKey("Germany"), kA1, kB4, kC4, kD5},              // 10
+    {"HK", TextKey("Hong Kong"), kA1, kB1, kC1, kD6},            // 11
+    {"IN", TextKey("India"), kA1, kB1, kC1, kD6},                // 12
+    {"ID", TextKey("Indonesia"), kA1, kB1, kC1, kD6},            // 13
+    {"IR", TextKey("Iran"), kA1, kB5, kC5, kD7},                 // 14
+    {"IQ", TextKey("Iraq"), kA1, kB1, kC1, kD6},                 // 15
+    {"MY", TextKey("Malaysia"), kA1, kB5, kC5, kD7},             // 16
+    {"MX", TextKey("Mexico"), kA2, kB1, kC1, kD6},               // 17
+    {"PE", TextKey("Peru"), kA1, kB5, kC5, kD7},                 // 18
+    {"PK", TextKey("Pakistan"), kA1, kB5, kC5, kD7},             // 19
+    {"PH", TextKey("Philippines"), kA1, kB1, kC1, kD6},          // 20
+    {"PL", TextKey("Poland"), kA1, kB4, kC4, kD5},               // 21
+    {"RO", TextKey("Romania"), kA1, kB4, kC4, kD5},              // 22
+    {"RU", TextKey("Russia"), kA1, kB6, kC6, kD3},               // 23
+    {"SA", TextKey("Saudi Arabia"), kA1, kB1, kC1, kD6},         // 24
+    {"ZA", TextKey("South Afica"), kA1, kB1, kC1, kD3},          // 25
+    {"ES", TextKey("Spain"), kA1, kB4, kC4, kD5},                // 26
+    {"TW", TextKey("Taiwan"), kA2, kB5, kC5, kD7},               // 27
+    {"TH", TextKey("Thailand"), kA1, kB1, kC1, kD6},             // 28
+    {"TR", TextKey("Turkey"), kA1, kB4, kC4, kD5},               // 29
+    {"AE", TextKey("United Arab Emirates"), kA1, kB7, kC7, kD8}, // 30
+    {"US", TextKey("United States"), kA2, kB1, kC1, kD6},        // 31
+    {"UA", TextKey("Ukraine"), kA1, kB6, kC6, kD9},              // 32
+    {"VE", TextKey("Venezuela"), kA1, kB5, kC5, kD7},            // 33
+    {"VN", TextKey("Vietnam"), kA1, kB4, kC4, kD5},              // 34
+    {"IT", TextKey("Italy"), kA1, kB8, kC8, kD10},               // 35
+    {"AM", TextKey("Armenia"), kA1, kB8, kC8, kD10},             // 36
+    {"HU", TextKey("Hungary"), kA1, kB8, kC8, kD10},             // 37
+    {"KR", TextKey("Korea"), kA1, kB6, kC9, kD9},                // 38
+    {"AUT", TextKey("Austria"), kA1, kB6, kC9, kD9},             // 39
+    {"CHL", TextKey("Chile"), kA1, kB6, kC9, kD9},               // 40
+    {"Test", TextKey("Test"), kA1, kB9, kC10, kD11},             // 41
 }};
 
 // The country groups' lists; group 3 (the "Test" country) keeps the country's own.

@@ -7,6 +7,7 @@
 
 #include "protocol/model_table.h"
 #include "requests/wireless_countries.h"
+#include "support/language.h"
 
 namespace
 {
@@ -18,11 +19,14 @@ struct coded_text
 };
 
 // network_mode: the same code means different modes on the two bands.
-constexpr coded_text kNetworkModes24[] = {{1, "11b"}, {2, "11g"}, {0, "11b/g"}, {4, "11b/g/n"}};
-constexpr coded_text kNetworkModes5[] = {{0, "11a"}, {3, "11n"}, {1, "11a/n"}, {2, "11ac"}};
+constexpr coded_text kNetworkModes24[] = {
+    {1, TextKey("11b")}, {2, TextKey("11g")}, {0, TextKey("11b/g")}, {4, TextKey("11b/g/n")}};
+constexpr coded_text kNetworkModes5[] = {
+    {0, TextKey("11a")}, {3, TextKey("11n")}, {1, TextKey("11a/n")}, {2, TextKey("11ac")}};
 
-constexpr coded_text kBandwidths[] = {{0, "20MHz"}, {1, "40MHz"}, {2, "Auto"},  {3, "80MHz"},
-                                      {4, "10MHz"}, {5, "30MHz"}, {6, "50MHz"}, {7, "60MHz"}};
+constexpr coded_text kBandwidths[] = {{0, TextKey("20MHz")}, {1, TextKey("40MHz")}, {2, TextKey("Auto")},
+                                      {3, TextKey("80MHz")}, {4, TextKey("10MHz")}, {5, TextKey("30MHz")},
+                                      {6, TextKey("50MHz")}, {7, TextKey("60MHz")}};
 
 bool AnyModel(int)
 {
@@ -209,7 +213,7 @@ std::string_view ListForWidth(const Lists& lists, ChannelWidth width)
 choice_item ChannelItem(int channel)
 {
     if (channel == 0)
-        return {0, "Auto", true};
+        return {0, TextKey("Auto"), true};
     return {channel, std::to_string(channel), false};
 }
 
@@ -225,8 +229,9 @@ choice_list BandwidthsFrom(std::span<const bandwidth_offer> offers, const wirele
         if (!offer.networkModes.empty() &&
             std::find(offer.networkModes.begin(), offer.networkModes.end(), networkMode) == offer.networkModes.end())
             continue;
+        // Through the lookup like the channel list, so that "Auto" reads in the user's language.
         for (int code : offer.codes)
-            list.items.push_back({code, std::string(TextOf(kBandwidths, code)), false});
+            list.items.push_back({code, std::string(TextOf(kBandwidths, code)), true});
         break;
     }
     list.SelectCodeOr(bandwidth, 0);

@@ -4,6 +4,7 @@
 
 #include "protocol/address_text.h"
 #include "protocol/model_table.h"
+#include "support/language.h"
 #include "support/text_convert.h"
 #include "support/validation_rules.h"
 
@@ -36,7 +37,8 @@ struct coded_text
 };
 
 constexpr coded_text kWepEncryptions[] = {{0, "Open"}, {1, "Share"}};
-constexpr coded_text kWepDefaultKeys[] = {{1, "Key 1"}, {2, "Key 2"}, {3, "Key 3"}, {4, "Key 4"}};
+constexpr coded_text kWepDefaultKeys[] = {
+    {1, TextKey("Key 1")}, {2, TextKey("Key 2")}, {3, TextKey("Key 3")}, {4, TextKey("Key 4")}};
 constexpr coded_text kWepKeyTypes[] = {{0, "ASCII"}, {1, "Hex"}};
 constexpr coded_text kRadiusCiphers[] = {{0, "AES"}, {1, "TKIP"}, {2, "AES/TKIP"}};
 

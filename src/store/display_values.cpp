@@ -8,15 +8,18 @@
 namespace
 {
 
-constexpr std::array<const char*, 10> kStatusKeys = {"Outline",         "Online",      "Bridge success", "Bridge fail",
-                                                     "Restarting",      "Reseting",    "Upgrade wait",   "Upgrading",
-                                                     "Upgrade success", "Upgrade fail"};
+constexpr std::array<const char*, 10> kStatusKeys = {
+    TextKey("Outline"),         TextKey("Online"),      TextKey("Bridge success"), TextKey("Bridge fail"),
+    TextKey("Restarting"),      TextKey("Reseting"),    TextKey("Upgrade wait"),   TextKey("Upgrading"),
+    TextKey("Upgrade success"), TextKey("Upgrade fail")};
 
-constexpr std::array<const char*, 8> kWorkModeKeys = {nullptr,    "AP",   "Station", "Universal Repeater",
-                                                      "Repeater", "P2MP", "WISP",    "Router"};
+constexpr std::array<const char*, 8> kWorkModeKeys = {
+    nullptr,         TextKey("AP"),   TextKey("Station"), TextKey("Universal Repeater"), TextKey("Repeater"),
+    TextKey("P2MP"), TextKey("WISP"), TextKey("Router")};
 
-constexpr std::array<const char*, 7> kSecurityKeys = {"Disable",     "WEP", "WPA_PSK", "WPA2_PSK",
-                                                      "WPAWPA2_PSK", "WPA", "WPA2"};
+constexpr std::array<const char*, 7> kSecurityKeys = {TextKey("Disable"),  TextKey("WEP"),         TextKey("WPA_PSK"),
+                                                      TextKey("WPA2_PSK"), TextKey("WPAWPA2_PSK"), TextKey("WPA"),
+                                                      TextKey("WPA2")};
 
 template <size_t N>
 std::string TranslatedOrEmpty(const std::array<const char*, N>& keys, int code)
@@ -28,7 +31,7 @@ std::string TranslatedOrEmpty(const std::array<const char*, N>& keys, int code)
 
 std::string OnOffText(int flag)
 {
-    return LookupText(flag != 0 ? "On2" : "Off2");
+    return LookupText(flag != 0 ? TextKey("On2") : TextKey("Off2"));
 }
 
 } // namespace
@@ -74,14 +77,14 @@ int ModelCode(std::string_view label)
 std::string TransparentBridgeText(int modelCode, int workMode, int flag)
 {
     if (!HasTransparentBridge(modelCode, workMode))
-        return "N/A";
+        return TextKey("N/A");
     return OnOffText(flag);
 }
 
 std::string TdmaText(int modelCode, int flag)
 {
     if (!IsTdmaCapable(modelCode))
-        return "N/A";
+        return TextKey("N/A");
     return OnOffText(flag);
 }
 

@@ -21,6 +21,7 @@
 #include "store/sqlite_database.h"
 #include "store/sqlite_statement.h"
 #include "store/store_records.h"
+#include "support/language.h"
 
 // The survey table never holds more access points than this. A device's radio lists a few hundred
 // at most in one scan, so 512 holds the busiest site with room to spare, while a flood of survey
@@ -36,7 +37,7 @@ struct heartbeat_row
 };
 
 // The language key shown when the database cannot be opened; the store then stays unusable.
-constexpr const char* kDatabaseOpenFailedMessage = "Failed to open database, unable to get data.";
+constexpr const char* kDatabaseOpenFailedMessage = TextKey("Failed to open database, unable to get data.");
 
 class CSqlManagement
 {

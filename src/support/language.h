@@ -21,6 +21,13 @@ void InitLanguage(const std::string& programDirectory, uint32_t systemLcid = Sys
 // The translation of text in the current language file, or text itself when there is none.
 std::string LookupText(std::string_view text);
 
+// Marks a language key written away from its lookup (tables, widget texts that TranslateWindow
+// translates later), so that the language files' test finds it. Returns the key unchanged.
+constexpr const char* TextKey(const char* key)
+{
+    return key;
+}
+
 uint32_t GetCurrentLcid();
 std::string GetLanguageName();
 std::string GetLanguageFilePath();

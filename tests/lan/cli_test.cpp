@@ -183,3 +183,18 @@ TEST_F(CliLan, EachRunHasItsLogAndStartUpKeepsOnlyTheNewestRuns)
 }
 
 } // namespace
+
+// Scripts read what the command line prints: a Chinese locale changes none of its words.
+TEST_F(CliLan, AChineseLocaleLeavesTheOutputInEnglish)
+{
+    StartLan();
+    std::string english;
+    ASSERT_EQ(RunCli({"adapters"}, &english), 0) << english;
+    EXPECT_NE(english.find("Description"), std::string::npos) << english;
+    std::map<std::string, std::string> chineseLocale = Environment();
+    chineseLocale["LANG"] = "zh_CN.UTF-8";
+    chineseLocale["LC_ALL"] = "zh_CN.UTF-8";
+    std::string chinese;
+    ASSERT_EQ(m_lan->Run("tool", Cli({"adapters"}), &chinese, chineseLocale), 0) << chinese;
+    EXPECT_EQ(chinese, english);
+}

@@ -16,6 +16,7 @@ has '^-rwxr-xr-x root/root .* \./opt/fieldmate/service/FileServer$' "an executab
 has ' \./opt/fieldmate/Setting\.ini$' "Setting.ini"
 has ' \./opt/fieldmate/Languages/Language\.ini$' "Languages/Language.ini"
 has ' \./opt/fieldmate/Languages/English\.lng$' "Languages/English.lng"
+has ' \./opt/fieldmate/Languages/Chinese\.lng$' "Languages/Chinese.lng"
 has ' \./opt/fieldmate/Skin/Application\.ico$' "the Skin folder"
 has '^l.* \./usr/bin/fieldmate -> /opt/fieldmate/fieldmate$' "the /usr/bin/fieldmate link"
 has '^l.* \./usr/bin/fieldmate-cli -> /opt/fieldmate/fieldmate-cli$' "the /usr/bin/fieldmate-cli link"

@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "app/application_app.h"
+#include "support/language.h"
 #include "ui/picture_button.h"
 #include "ui/skin.h"
 #include "ui/skin_look.h"
@@ -24,7 +25,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CTDialog(parent, Kind::Window)
     icon->setPixmap(QIcon(QString::fromStdString(CSkin::Current().PicturePath("Application.ico"))).pixmap(48));
     icon->setGeometry(FromDialogUnits(12), FromDialogUnits(14), 48, 48);
 
-    auto* name = new CStaticText("CPEManagement", this);
+    auto* name = new CStaticText(TextKey("CPEManagement"), this);
     name->setObjectName("aboutName");
     QFont bigger = name->font();
     bigger.setPixelSize(bigger.pixelSize() * 3 / 2);
@@ -38,14 +39,15 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CTDialog(parent, Kind::Window)
     version->setText(LocalToQString(look.VersionText));
     version->setGeometry(FromDialogUnits(50), FromDialogUnits(30), FromDialogUnits(180), FromDialogUnits(11));
 
-    auto* purpose = new CStaticText("Finds, lists and sets up the wireless devices on the local network.", this);
+    auto* purpose =
+        new CStaticText(TextKey("Finds, lists and sets up the wireless devices on the local network."), this);
     purpose->setObjectName("aboutPurpose");
     purpose->setWordWrap(true);
     purpose->setGeometry(FromDialogUnits(50), FromDialogUnits(45), FromDialogUnits(180), FromDialogUnits(30));
 
     auto* ok = new CPictureButton(this);
     ok->setObjectName("aboutOkButton");
-    ok->setText("OK");
+    ok->setText(TextKey("OK"));
     ok->setGeometry(FromDialogUnits(185), FromDialogUnits(86), FromDialogUnits(45), FromDialogUnits(16));
     connect(ok, &CPictureButton::clicked, this, &QDialog::accept);
 

@@ -13,6 +13,7 @@
 #include "app/gui/about_dlg.h"
 #include "app/gui/menu_dlg.h"
 #include "pages/page_dlg.h"
+#include "support/language.h"
 #include "ui/format_text.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
@@ -40,10 +41,10 @@ struct InfoItem
 };
 
 constexpr InfoItem kInfoItems[] = {
-    {"infoProduct", "Product", "Product_url", "help_product_normal.bmp"},
-    {"infoSupport", "Support", "Support_url", "help_support_normal.bmp"},
-    {"infoContact", "Contact Us", "Contact_url", "help_contact_normal.bmp"},
-    {"infoHelp", "Help", "Help_url", "help_help_normal.bmp"},
+    {"infoProduct", TextKey("Product"), TextKey("Product_url"), "help_product_normal.bmp"},
+    {"infoSupport", TextKey("Support"), TextKey("Support_url"), "help_support_normal.bmp"},
+    {"infoContact", TextKey("Contact Us"), TextKey("Contact_url"), "help_contact_normal.bmp"},
+    {"infoHelp", TextKey("Help"), TextKey("Help_url"), "help_help_normal.bmp"},
 };
 
 QIcon ProgramIcon()
@@ -57,7 +58,7 @@ CApplicationDlg::CApplicationDlg(PageFactory factory, QWidget* parent) : CTDialo
 {
     setObjectName("applicationDlg");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint);
-    setWindowTitle("CPEManagement");
+    setWindowTitle(TextKey("CPEManagement"));
     setFixedSize(FromDialogUnits(704), FromDialogUnits(415));
 
     CreateSystemMenu();
@@ -118,9 +119,9 @@ void CApplicationDlg::CreateButtons()
         int left;          // dialog units
     };
     const HeaderButton headerButtons[] = {
-        {&m_infoButton, "infoButton", "Info", "help_normal.bmp", "i", 647},
-        {&m_minButton, "minButton", "Min", "min_normal.bmp", "\u2013", 666},
-        {&m_closeButton, "closeButton", "Close", "close_normal.bmp", "\u00d7", 684},
+        {&m_infoButton, "infoButton", TextKey("Info"), "help_normal.bmp", "i", 647},
+        {&m_minButton, "minButton", TextKey("Min"), "min_normal.bmp", "\u2013", 666},
+        {&m_closeButton, "closeButton", TextKey("Close"), "close_normal.bmp", "\u00d7", 684},
     };
     for (const HeaderButton& entry : headerButtons)
     {
@@ -159,10 +160,10 @@ void CApplicationDlg::CreateSystemMenu()
 {
     m_systemMenu = new QMenu(this);
     m_systemMenu->setObjectName("systemMenu");
-    QAction* minimise = m_systemMenu->addAction("Minimize");
+    QAction* minimise = m_systemMenu->addAction(TextKey("Minimize"));
     minimise->setObjectName("systemMinimize");
     connect(minimise, &QAction::triggered, this, &CApplicationDlg::OnMinimise);
-    QAction* close = m_systemMenu->addAction("Close");
+    QAction* close = m_systemMenu->addAction(TextKey("Close"));
     close->setObjectName("systemClose");
     connect(close, &QAction::triggered, this, &QWidget::close);
     TranslateMenu(m_systemMenu);
@@ -181,10 +182,10 @@ void CApplicationDlg::CreateTray()
 {
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName("trayMenu");
-    QAction* show = m_trayMenu->addAction("Show Utility");
+    QAction* show = m_trayMenu->addAction(TextKey("Show Utility"));
     show->setObjectName("trayShow");
     connect(show, &QAction::triggered, this, &CApplicationDlg::ShowUtility);
-    QAction* exit = m_trayMenu->addAction("Exit");
+    QAction* exit = m_trayMenu->addAction(TextKey("Exit"));
     exit->setObjectName("trayExit");
     connect(exit, &QAction::triggered, this, [this] { done(QDialog::Accepted); });
     TranslateMenu(m_trayMenu);

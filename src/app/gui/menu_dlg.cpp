@@ -4,6 +4,7 @@
 
 #include "app/application_app.h"
 #include "pages/page_dlg.h"
+#include "support/language.h"
 #include "ui/picture_button.h"
 #include "ui/skin_look.h"
 #include "ui/static_text.h"
@@ -21,10 +22,10 @@ struct MenuEntry
 };
 
 constexpr MenuEntry kMenuEntries[] = {
-    {kPageStatus, "Device status", 0},     {kPageManagement, "Device management", 27},
-    {kPageBridge, "Device bridge", 53},    {kPageReboot, "Device reboot", 80},
-    {kPageUpgrade, "Device upgrade", 107}, {kPageRestore, "Device restore", 134},
-    {kPageSystemTool, "System tool", 161}, {kPageInstallHelp, "Install Help", 188},
+    {kPageStatus, TextKey("Device status"), 0},     {kPageManagement, TextKey("Device management"), 27},
+    {kPageBridge, TextKey("Device bridge"), 53},    {kPageReboot, TextKey("Device reboot"), 80},
+    {kPageUpgrade, TextKey("Device upgrade"), 107}, {kPageRestore, TextKey("Device restore"), 134},
+    {kPageSystemTool, TextKey("System tool"), 161}, {kPageInstallHelp, TextKey("Install Help"), 188},
 };
 
 } // namespace

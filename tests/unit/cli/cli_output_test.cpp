@@ -63,6 +63,7 @@ TEST(CliArguments, CommandsOptionsAndTheirErrors)
         {{"set", mac, other, "ap_name=Roof", "ip_dns1=10.77.0.53"}, kExitOk, true, ""},
         {{"discover", "--help"}, kExitOk, false, "usage: fieldmate-cli discover"},
         {{"--help"}, kExitOk, false, "show"},
+        {{"--help"}, kExitOk, false, "Output is in English whatever the locale"},
         {{"help"}, kExitOk, false, "set"},
         {{"set", "--help"}, kExitOk, false, "ip_gateway"},
         {{"show", "-h"}, kExitOk, false, "usage: fieldmate-cli show"},
