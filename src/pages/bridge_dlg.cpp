@@ -73,13 +73,7 @@ CBridgeDlg::CBridgeDlg(IDeviceLink& link, QWidget* parent)
 {
     m_operatePicture = SkinStripImage(SkinFileForLanguage("bridge_chinese.bmp", "bridge_other.bmp"), 0,
                                       kOperatePictureWidth, kOperatePictureHeight);
-    m_refreshTimer = new CPageTimer(kRefreshTimer, this);
-    connect(m_refreshTimer, &CPageTimer::Timeout, this,
-            [this]
-            {
-                m_refreshTimer->Stop();
-                Refresh();
-            });
+    m_refreshTimer = AddOneShotRefreshTimer(kRefreshTimer);
     TranslateWindow(this);
 }
 

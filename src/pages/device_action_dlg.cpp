@@ -40,14 +40,8 @@ CDeviceActionDlg::CDeviceActionDlg(int pageId, const DeviceActionSpec& action, I
     : CActionPageDlg(pageId, DeviceActionPageSpec(action.buttonKey), parent), m_link(link), m_action(action)
 {
     m_statusTimer = new CPageTimer(kStatusTimer, this);
-    m_refreshTimer = new CPageTimer(kRefreshTimer, this);
+    m_refreshTimer = AddOneShotRefreshTimer(kRefreshTimer);
     connect(m_statusTimer, &CPageTimer::Timeout, this, &CDeviceActionDlg::ShowSelectionStatus);
-    connect(m_refreshTimer, &CPageTimer::Timeout, this,
-            [this]
-            {
-                m_refreshTimer->Stop();
-                Refresh();
-            });
     TranslateWindow(this);
 }
 

@@ -16,6 +16,7 @@
 #include "ui/edit_field.h"
 #include "ui/format_text.h"
 #include "ui/grid_view.h"
+#include "ui/page_timer.h"
 #include "ui/picture_button.h"
 #include "ui/picture_view.h"
 #include "ui/skin_look.h"
@@ -264,4 +265,16 @@ void CListPageDlg::OnSearchEdited(const QString& text)
 void CListPageDlg::OnPageSizeChosen()
 {
     UpdateListData(1, !m_direction, m_sortColumn, m_search);
+}
+
+CPageTimer* CListPageDlg::AddOneShotRefreshTimer(int timerId)
+{
+    auto* timer = new CPageTimer(timerId, this);
+    connect(timer, &CPageTimer::Timeout, this,
+            [this, timer]
+            {
+                timer->Stop();
+                Refresh();
+            });
+    return timer;
 }

@@ -35,6 +35,8 @@ struct ListPageSpec
     int initialSortColumn = 0;
 };
 
+class CPageTimer;
+
 class CListPageDlg : public CPageDlg
 {
     Q_OBJECT
@@ -85,6 +87,10 @@ protected:
     virtual std::vector<ap_info_stu> TrailingRecords(int missing, const QString& search);
     // A click on a cell of a row (a tick cell is already toggled).
     virtual void OnCellClicked(int /*row*/, int /*column*/) {}
+
+    // A timer of the page (timerId tells it apart) that reads the store once each time it fires
+    // after being started.
+    CPageTimer* AddOneShotRefreshTimer(int timerId);
 
     // The page's search text, without a query (a search that empties the box).
     void SetSearchTextQuietly(const QString& text);

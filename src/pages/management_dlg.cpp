@@ -64,13 +64,7 @@ CManagementDlg::CManagementDlg(IDeviceLink& link, QWidget* parent)
     : CListPageDlg(kPageManagement, ManagementPageSpec(), parent), m_link(link)
 {
     m_editPicture = SkinPictureWhiteTransparent("write.bmp");
-    m_refreshTimer = new CPageTimer(kRefreshTimer, this);
-    connect(m_refreshTimer, &CPageTimer::Timeout, this,
-            [this]
-            {
-                m_refreshTimer->Stop();
-                Refresh();
-            });
+    m_refreshTimer = AddOneShotRefreshTimer(kRefreshTimer);
     TranslateWindow(this);
 }
 

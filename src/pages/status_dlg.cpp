@@ -109,14 +109,8 @@ CStatusDlg::CStatusDlg(IDeviceLink& link, QWidget* parent)
     m_searchAnimation->hide();
 
     m_searchTimer = new CPageTimer(kSearchTimer, this);
-    m_refreshTimer = new CPageTimer(kRefreshTimer, this);
+    m_refreshTimer = AddOneShotRefreshTimer(kRefreshTimer);
     connect(m_searchTimer, &CPageTimer::Timeout, this, &CStatusDlg::OnSearchTick);
-    connect(m_refreshTimer, &CPageTimer::Timeout, this,
-            [this]
-            {
-                m_refreshTimer->Stop();
-                Refresh();
-            });
 
     m_webPicture =
         SkinStripImage(SkinFileForLanguage("web_chinese.bmp", "web_other.bmp"), 0, kWebPictureWidth, kWebPictureHeight);

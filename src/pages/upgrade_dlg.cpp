@@ -36,13 +36,7 @@ ActionPageSpec UpgradePageSpec()
 CUpgradeDlg::CUpgradeDlg(IDeviceLink& link, IUpgradeServer& server, QWidget* parent)
     : CActionPageDlg(kPageUpgrade, UpgradePageSpec(), parent), m_link(link), m_server(server)
 {
-    m_refreshTimer = new CPageTimer(kRefreshTimer, this);
-    connect(m_refreshTimer, &CPageTimer::Timeout, this,
-            [this]
-            {
-                m_refreshTimer->Stop();
-                Refresh();
-            });
+    m_refreshTimer = AddOneShotRefreshTimer(kRefreshTimer);
     TranslateWindow(this);
 }
 
