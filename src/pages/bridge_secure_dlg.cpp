@@ -57,28 +57,11 @@ CBridgeSecureDlg::CBridgeSecureDlg(const ap_info_stu& record, QWidget* parent)
 
     const int panelY = RowY(3);
     m_cipherLabel = AddTabLabel(this, TextKey("Wireless_AutoType"), "cipherLabel", Label(panelY));
-    m_ciphers = new QButtonGroup(this);
-    struct Button
-    {
-        const char* caption;
-        const char* name;
-        int x;
-        int width;
-    };
-    const Button buttons[] = {{TextKey("AES"), "aesButton", kTabFieldX, 34},
-                              {TextKey("TKIP"), "tkipButton", kTabFieldX + 36, 36},
-                              {TextKey("TKIP&&AES"), "tkipAndAesButton", kTabFieldX + 74, 60}};
-    QRadioButton** members[] = {&m_aes, &m_tkip, &m_tkipAndAes};
-    for (int cipher = 0; cipher < 3; ++cipher)
-    {
-        auto* radio = new QRadioButton(buttons[cipher].caption, this);
-        radio->setObjectName(buttons[cipher].name);
-        radio->setProperty(kNoTranslateProperty, true);
-        radio->setFont(StaticFont());
-        radio->setGeometry(UnitsRect(buttons[cipher].x, panelY, buttons[cipher].width, kRowHeight));
-        m_ciphers->addButton(radio, cipher);
-        *members[cipher] = radio;
-    }
+    const cipher_buttons ciphers = AddCipherButtons(this, kTabFieldX, panelY);
+    m_ciphers = ciphers.group;
+    m_aes = ciphers.aes;
+    m_tkip = ciphers.tkip;
+    m_tkipAndAes = ciphers.tkipAndAes;
     m_keyLabel = AddTabLabel(this, TextKey("Wireless_Key"), "keyLabel", Label(panelY + kTabRowPitch));
     m_key = AddTabField(this, "keyField",
                         UnitsRect(kTabFieldX, panelY + kTabRowPitch, kTabRight - kTabFieldX, kRowHeight), kKeyLength);

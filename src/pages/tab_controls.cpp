@@ -1,9 +1,12 @@
 #include "pages/tab_controls.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+#include "support/language.h"
 #include "ui/edit_field.h"
 #include "ui/skin_look.h"
 #include "ui/static_text.h"
@@ -55,4 +58,31 @@ std::optional<int> ComboCode(const QComboBox* combo)
     if (combo->currentIndex() < 0)
         return std::nullopt;
     return combo->currentData().toInt();
+}
+
+cipher_buttons AddCipherButtons(QWidget* parent, int x, int y)
+{
+    struct button
+    {
+        const char* caption;
+        const char* name;
+        int x;
+        int width;
+    };
+    const button buttons[] = {{TextKey("AES"), "aesButton", x, 34},
+                              {TextKey("TKIP"), "tkipButton", x + 36, 36},
+                              {TextKey("TKIP&&AES"), "tkipAndAesButton", x + 74, 60}};
+    cipher_buttons made{new QButtonGroup(parent), nullptr, nullptr, nullptr};
+    QRadioButton** members[] = {&made.aes, &made.tkip, &made.tkipAndAes};
+    for (int cipher = 0; cipher < 3; ++cipher)
+    {
+        auto* radio = new QRadioButton(buttons[cipher].caption, parent);
+        radio->setObjectName(buttons[cipher].name);
+        radio->setProperty(kNoTranslateProperty, true);
+        radio->setFont(StaticFont());
+        radio->setGeometry(UnitsRect(buttons[cipher].x, y, buttons[cipher].width, kTabRowHeight));
+        made.group->addButton(radio, cipher);
+        *members[cipher] = radio;
+    }
+    return made;
 }

@@ -11,7 +11,9 @@
 
 class CEditField;
 class CStaticText;
+class QButtonGroup;
 class QComboBox;
+class QRadioButton;
 class QWidget;
 
 // The columns and rows of the tab in dialog units. The panels lie at kTabLabelX, so their controls
@@ -46,3 +48,14 @@ void FillCombo(QComboBox* combo, const choice_list& choices);
 
 // The code of the selected item; nothing when none is selected.
 std::optional<int> ComboCode(const QComboBox* combo);
+
+// The three cipher choices of a pre-shared key in a row from x at y: AES, TKIP and TKIP&AES, one
+// group, the cipher's code (0, 1, 2) as each button's id.
+struct cipher_buttons
+{
+    QButtonGroup* group;
+    QRadioButton* aes;
+    QRadioButton* tkip;
+    QRadioButton* tkipAndAes;
+};
+cipher_buttons AddCipherButtons(QWidget* parent, int x, int y);

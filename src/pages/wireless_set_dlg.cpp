@@ -138,28 +138,11 @@ void CWirelessSetDlg::CreateSecurityControls()
     m_secureMode = AddTabCombo(this, "secureModeCombo", UnitsRect(kFieldX, kSecurityY, 120, kRowHeight));
 
     m_cipherLabel = AddTabLabel(this, TextKey("Wireless_AutoType"), "cipherLabel", Label(kPanelY));
-    m_ciphers = new QButtonGroup(this);
-    struct Button
-    {
-        const char* caption;
-        const char* name;
-        int x;
-        int width;
-    };
-    const Button buttons[] = {{TextKey("AES"), "aesButton", kFieldX, 34},
-                              {TextKey("TKIP"), "tkipButton", kFieldX + 36, 36},
-                              {TextKey("TKIP&&AES"), "tkipAndAesButton", kFieldX + 74, 60}};
-    QRadioButton** members[] = {&m_aes, &m_tkip, &m_tkipAndAes};
-    for (int cipher = 0; cipher < 3; ++cipher)
-    {
-        auto* radio = new QRadioButton(buttons[cipher].caption, this);
-        radio->setObjectName(buttons[cipher].name);
-        radio->setProperty(kNoTranslateProperty, true);
-        radio->setFont(StaticFont());
-        radio->setGeometry(UnitsRect(buttons[cipher].x, kPanelY, buttons[cipher].width, kRowHeight));
-        m_ciphers->addButton(radio, cipher);
-        *members[cipher] = radio;
-    }
+    const cipher_buttons ciphers = AddCipherButtons(this, kFieldX, kPanelY);
+    m_ciphers = ciphers.group;
+    m_aes = ciphers.aes;
+    m_tkip = ciphers.tkip;
+    m_tkipAndAes = ciphers.tkipAndAes;
 
     m_keyLabel = AddTabLabel(this, TextKey("Wireless_Key"), "keyLabel", Label(kPanelY + kRowPitch));
     m_key = AddTabField(this, "keyField", UnitsRect(kFieldX, kPanelY + kRowPitch, kTabRight - kFieldX, kRowHeight),
