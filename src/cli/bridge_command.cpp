@@ -196,12 +196,7 @@ int RunBridge(cli_context& context, const CliOptions& options)
     }
     const config_otherwl_basic ap = *found;
 
-    const DeviceIpList deviceIps = [&context]
-    {
-        std::vector<std::string> ips;
-        context.store.ListDeviceIps(ips);
-        return ips;
-    };
+    const DeviceIpList deviceIps = [&context] { return context.store.DeviceIps(); };
     config_bridge blocks{};
     if (const std::optional<std::string> refusal = FillBridgeBlocks(record, ap, options.fields, deviceIps, blocks))
     {

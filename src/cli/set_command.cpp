@@ -102,12 +102,7 @@ int RunSet(cli_context& context, const CliOptions& options)
         SearchForDevices(context.link, context.store, options.macs, CliClock::now() + bound, context.stopFd);
 
     // Every device is checked before anything is sent to any.
-    const DeviceIpList deviceIps = [&context]
-    {
-        std::vector<std::string> ips;
-        context.store.ListDeviceIps(ips);
-        return ips;
-    };
+    const DeviceIpList deviceIps = [&context] { return context.store.DeviceIps(); };
     std::vector<device_change> changes;
     std::vector<std::vector<plan_request>> plans;
     bool refused = false;

@@ -58,14 +58,6 @@ ListPageSpec BridgePageSpec()
     return spec;
 }
 
-std::vector<std::string> StoredDeviceIps()
-{
-    std::vector<std::string> ips;
-    if (CSqlManagement* store = CApplicationApp::Instance().Store())
-        store->ListDeviceIps(ips);
-    return ips;
-}
-
 } // namespace
 
 CBridgeDlg::CBridgeDlg(IDeviceLink& link, QWidget* parent)

@@ -278,3 +278,9 @@ CPageTimer* CListPageDlg::AddOneShotRefreshTimer(int timerId)
             });
     return timer;
 }
+
+std::vector<std::string> StoredDeviceIps()
+{
+    CSqlManagement* store = CApplicationApp::Instance().Store();
+    return store != nullptr ? store->DeviceIps() : std::vector<std::string>{};
+}

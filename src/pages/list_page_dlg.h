@@ -37,6 +37,9 @@ struct ListPageSpec
 
 class CPageTimer;
 
+// The stored devices' addresses, as the checks of an address change read them; none without a store.
+std::vector<std::string> StoredDeviceIps();
+
 class CListPageDlg : public CPageDlg
 {
     Q_OBJECT

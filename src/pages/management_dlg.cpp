@@ -49,15 +49,6 @@ ListPageSpec ManagementPageSpec()
     return spec;
 }
 
-// The device table's addresses, read when a save changes an address.
-std::vector<std::string> StoredDeviceIps()
-{
-    std::vector<std::string> ips;
-    if (CSqlManagement* store = CApplicationApp::Instance().Store())
-        store->ListDeviceIps(ips);
-    return ips;
-}
-
 } // namespace
 
 CManagementDlg::CManagementDlg(IDeviceLink& link, QWidget* parent)

@@ -103,6 +103,8 @@ public:
     // numbers as numbers, texts in UTF-8. Empty when the MAC has no row.
     bool GetDeviceRow(const std::string& mac, named_column_values& row);
     bool ListDeviceIps(std::vector<std::string>& ips);
+    // The same as a value, empty when the query fails: what the checks of an address change read.
+    std::vector<std::string> DeviceIps();
     bool ListDeviceMacs(std::vector<std::string>& macs);
     // The (ip, mac) of every device, in the order they were stored.
     bool ListDeviceAddresses(std::vector<std::pair<std::string, std::string>>& addresses);

@@ -330,3 +330,11 @@ bool CSqlManagement::FindBridgePeer(const std::string& mac, std::string& peerMac
     peerMac = Utf8ToLocal(peer);
     return true;
 }
+
+std::vector<std::string> CSqlManagement::DeviceIps()
+{
+    std::vector<std::string> ips;
+    if (!ListDeviceIps(ips))
+        ips.clear();
+    return ips;
+}
