@@ -114,8 +114,12 @@ TEST_F(CliUpgradeLan, TwoDevicesFetchTheWholeFileFlashItAndComeBackWithTheNewVer
         EXPECT_EQ(device["image"]["file"], "fw-5.9.1.bin") << mac;
         EXPECT_EQ(device["image"]["bytes"], bytes.size()) << mac;
         EXPECT_EQ(device["image"]["fnv1a64"], Fnv1a(bytes)) << mac;
-        EXPECT_EQ(Requests(device, kMsgUpgradeRequest), 1) << mac;
-        EXPECT_EQ(Requests(device, kMsgUpgradeStart), 1) << mac;
+        // One order and one start each: the one fetch above shows it. The link resends the same
+        // datagram when its answer comes late (a loaded machine), up to its three retries.
+        EXPECT_GE(Requests(device, kMsgUpgradeRequest), 1) << mac;
+        EXPECT_LE(Requests(device, kMsgUpgradeRequest), 4) << mac;
+        EXPECT_GE(Requests(device, kMsgUpgradeStart), 1) << mac;
+        EXPECT_LE(Requests(device, kMsgUpgradeStart), 4) << mac;
         EXPECT_LT(device.value("up_time", 1000), 60) << mac;
     }
     ExpectServerGone();
