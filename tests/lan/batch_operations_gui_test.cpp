@@ -21,6 +21,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/sim_state.h"
 #include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
@@ -40,23 +41,6 @@ using namespace std::chrono_literals;
 
 const std::string kSim = FIELDMATE_BINARY_DIR "/fieldmate-sim";
 constexpr int kDevices = 3;
-
-nlohmann::json Dump(CTestLan& lan, const std::string& control, const std::string& state)
-{
-    if (lan.Run("", {kSim, "control", control, "dump"}) != 0)
-        return {};
-    std::ifstream file(state);
-    return nlohmann::json::parse(file, nullptr, false);
-}
-
-nlohmann::json DeviceOf(const nlohmann::json& devices, const std::string& mac)
-{
-    if (devices.is_array())
-        for (const nlohmann::json& device : devices)
-            if (device.at("mac") == mac)
-                return device;
-    return {};
-}
 
 int StoredRows(CGridModel* model)
 {
@@ -135,10 +119,10 @@ TEST(BatchOperationsLan, ThreeDevicesAreAddressedAcrossABoundaryAndListedThereWh
         // 14.5 s of countdown with its searches; the dialog closes and the page shows what the store holds.
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->BatchDialog() == nullptr; }, 25000));
         const QString expected[] = {"10.77.2.254", "10.77.3.1", "10.77.3.2"};
-        const nlohmann::json devices = Dump(lan, control, state);
+        const nlohmann::json devices = DumpSimState(lan, control, state);
         for (int i = 0; i < kDevices; ++i)
         {
-            const nlohmann::json device = DeviceOf(devices, macs[i].toStdString());
+            const nlohmann::json device = SimDeviceOf(devices, macs[i].toStdString());
             EXPECT_EQ(device.value("ip", ""), expected[i].toStdString()) << macs[i].toStdString();
             EXPECT_EQ(device.value("gateway", ""), "10.77.0.254");
         }
@@ -157,7 +141,7 @@ TEST(BatchOperationsLan, ThreeDevicesAreAddressedAcrossABoundaryAndListedThereWh
         // "N/A" and are left out.
         std::map<std::string, int> bridgeBefore;
         std::set<std::string> withBridge;
-        for (const nlohmann::json& device : Dump(lan, control, state))
+        for (const nlohmann::json& device : DumpSimState(lan, control, state))
         {
             bridgeBefore[device.at("mac")] = device.at("bridge_transparent").get<int>();
             if (HasSwitch(DeviceSwitch::TransparentBridge, device.at("type"), device.at("work_mode")))
@@ -179,12 +163,12 @@ TEST(BatchOperationsLan, ThreeDevicesAreAddressedAcrossABoundaryAndListedThereWh
             [&]
             {
                 for (const selection_entry& entry : page->Selection())
-                    if (DeviceOf(Dump(lan, control, state), entry.mac).value("bridge_transparent", -1) != 1)
+                    if (SimDeviceOf(DumpSimState(lan, control, state), entry.mac).value("bridge_transparent", -1) != 1)
                         return false;
                 return true;
             },
             10000));
-        for (const nlohmann::json& device : Dump(lan, control, state))
+        for (const nlohmann::json& device : DumpSimState(lan, control, state))
         {
             if (!withBridge.contains(device.at("mac")))
             {

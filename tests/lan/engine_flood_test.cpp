@@ -11,6 +11,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/sim_state.h"
 #include "link/transmit_manage.h"
 #include "store/sql_management.h"
 #include "store/sqlite_database.h"
@@ -227,14 +228,6 @@ private:
     std::vector<ap_config_info> m_records;
 };
 
-nlohmann::json DumpState(CTestLan& lan, const std::string& control, const std::string& state)
-{
-    if (lan.Run("", {kSim, "control", control, "dump"}) != 0)
-        return {};
-    std::ifstream file(state);
-    return nlohmann::json::parse(file, nullptr, false);
-}
-
 } // namespace
 
 TEST(EngineFlood, MalformedAndUnaskedDatagramsLeaveTheStoredDevicesAsTheirDevicesReportThem)
@@ -273,7 +266,7 @@ TEST(EngineFlood, MalformedAndUnaskedDatagramsLeaveTheStoredDevicesAsTheirDevice
     ASSERT_EQ(stored(), kDevices);
     ASSERT_TRUE(WaitFor([&] { return engine.RetransmissionEntries().empty(); }, 15s));
 
-    const nlohmann::json devices = DumpState(lan, control, state);
+    const nlohmann::json devices = DumpSimState(lan, control, state);
     ASSERT_TRUE(devices.is_array() && devices.size() == kDevices) << ReadTextFile(state);
     std::vector<MacBytes> macs;
     std::vector<ap_config_info> records;
@@ -304,7 +297,7 @@ TEST(EngineFlood, MalformedAndUnaskedDatagramsLeaveTheStoredDevicesAsTheirDevice
     const long long logGrowth = FileSize(CurrentLogPath()) - logBefore;
 
     // Every stored device is what its device reports now, online; the flood added none.
-    const nlohmann::json after = DumpState(lan, control, state);
+    const nlohmann::json after = DumpSimState(lan, control, state);
     ASSERT_TRUE(after.is_array() && after.size() == kDevices);
     EXPECT_EQ(stored(), kDevices);
     for (const nlohmann::json& device : after)

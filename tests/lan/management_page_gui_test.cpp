@@ -19,6 +19,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/sim_state.h"
 #include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
@@ -44,15 +45,7 @@ constexpr int kDevices = 3;
 
 nlohmann::json SimDevice(CTestLan& lan, const std::string& control, const std::string& state, const std::string& mac)
 {
-    if (lan.Run("", {kSim, "control", control, "dump"}) != 0)
-        return {};
-    std::ifstream file(state);
-    const nlohmann::json devices = nlohmann::json::parse(file, nullptr, false);
-    if (devices.is_array())
-        for (const nlohmann::json& device : devices)
-            if (device.at("mac") == mac)
-                return device;
-    return {};
+    return SimDeviceOf(DumpSimState(lan, control, state), mac);
 }
 
 int RowOfMac(CGridModel* model, int macColumn, const QString& mac)

@@ -18,6 +18,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/sim_state.h"
 #include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
@@ -35,22 +36,6 @@ using namespace std::chrono_literals;
 
 const std::string kSim = FIELDMATE_BINARY_DIR "/fieldmate-sim";
 constexpr int kDevices = 12;
-
-nlohmann::json Dump(CTestLan& lan, const std::string& control, const std::string& state)
-{
-    if (lan.Run("", {kSim, "control", control, "dump"}) != 0)
-        return {};
-    std::ifstream file(state);
-    return nlohmann::json::parse(file, nullptr, false);
-}
-
-nlohmann::json DeviceOf(const nlohmann::json& devices, const std::string& mac)
-{
-    for (const nlohmann::json& device : devices)
-        if (device.at("mac") == mac)
-            return device;
-    return {};
-}
 
 // Seconds of an up time text "h:m:s" or "d h:m:s".
 long UpTimeSeconds(const QString& text)
@@ -119,7 +104,7 @@ TEST(StatusPageLan, SearchShowsEverySimulatedDeviceAndARenameShowsOnceTheDeviceR
         ASSERT_FALSE(page->IsSearching());
         ASSERT_EQ(model->RowCount(), kDevices);
 
-        const nlohmann::json devices = Dump(lan, control, state);
+        const nlohmann::json devices = DumpSimState(lan, control, state);
         ASSERT_TRUE(devices.is_array());
         ASSERT_EQ(devices.size(), size_t(kDevices));
         for (const nlohmann::json& device : devices)
@@ -159,8 +144,9 @@ TEST(StatusPageLan, SearchShowsEverySimulatedDeviceAndARenameShowsOnceTheDeviceR
         ASSERT_TRUE(QTest::qWaitFor([&] { return !page->Grid()->IsEditing(); }, 5000));
         EXPECT_TRUE(CMessageBox::ShownBoxes().empty());
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return DeviceOf(Dump(lan, control, state), mac.toStdString()).value("name", "") ==
+            [&]
+            {
+                return SimDeviceOf(DumpSimState(lan, control, state), mac.toStdString()).value("name", "") ==
                        newName.toStdString();
             },
             10000));

@@ -19,6 +19,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/sim_state.h"
 #include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
@@ -44,22 +45,9 @@ using namespace std::chrono_literals;
 const std::string kSim = FIELDMATE_BINARY_DIR "/fieldmate-sim";
 constexpr int kDevices = 6;
 
-nlohmann::json SimDevices(CTestLan& lan, const std::string& control, const std::string& state)
-{
-    if (lan.Run("", {kSim, "control", control, "dump"}) != 0)
-        return {};
-    std::ifstream file(state);
-    return nlohmann::json::parse(file, nullptr, false);
-}
-
 nlohmann::json SimDevice(CTestLan& lan, const std::string& control, const std::string& state, const std::string& mac)
 {
-    const nlohmann::json devices = SimDevices(lan, control, state);
-    if (devices.is_array())
-        for (const nlohmann::json& device : devices)
-            if (device.at("mac") == mac)
-                return device;
-    return {};
+    return SimDeviceOf(DumpSimState(lan, control, state), mac);
 }
 
 int RowOfMac(CGridModel* model, int macColumn, const QString& mac)
@@ -100,7 +88,7 @@ TEST(VlanRebootLan, OneSaveMovesADeviceAndSetsItsVlanAndWeeklyReboot)
     // A port-rich device may change its VLAN only as an access point.
     std::string macText;
     std::string oldIp;
-    for (const nlohmann::json& device : SimDevices(lan, control, state))
+    for (const nlohmann::json& device : DumpSimState(lan, control, state))
         if (device.value("work_mode", 0) == 1 && device.value("vlan_en", 1) == 0)
         {
             macText = device.at("mac");
