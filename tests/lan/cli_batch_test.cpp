@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lan/cli_lan_support.h"
+#include "lan/sim_state.h"
 #include "protocol/message_types.h"
 #include "requests/switch_request.h"
 
@@ -21,14 +22,6 @@ std::string Mac(int number)
     char text[18];
     std::snprintf(text, sizeof(text), "02:46:4d:00:00:%02x", number);
     return text;
-}
-
-nlohmann::json SimDevice(const nlohmann::json& state, const std::string& mac)
-{
-    for (const auto& device : state)
-        if (device["mac"] == mac)
-            return device;
-    return {};
 }
 
 nlohmann::json RowOf(const nlohmann::json& rows, const std::string& mac)
@@ -101,18 +94,18 @@ TEST_F(CliBatchLan, SetIpAddressesAcrossABoundaryInTheOrderNamedAfterRefusingACo
         EXPECT_EQ(rows[i]["result"], "done") << output;
         EXPECT_EQ(rows[i]["ip"], ip) << output;
         EXPECT_NE(rows[i]["detail"].get<std::string>().find("found at the new address"), std::string::npos);
-        const nlohmann::json device = SimDevice(state, Mac(number));
+        const nlohmann::json device = SimDeviceOf(state, Mac(number));
         EXPECT_EQ(device["ip"], ip);
         // Mask and gateway as the first named device had them.
         EXPECT_EQ(device["mask"], "255.255.0.0");
         EXPECT_EQ(device["gateway"], "10.77.0.254");
     }
-    EXPECT_EQ(SimDevice(state, Mac(4))["ip"], "10.77.1.4");
+    EXPECT_EQ(SimDeviceOf(state, Mac(4))["ip"], "10.77.1.4");
 
     // --force sends as asked: the first device now shares 10.77.1.4 with the fourth. (Which of the
     // two the tool lists from then on depends on which reports first: the reason for the refusal.)
     EXPECT_NE(RunCli({"set-ip", Mac(1), "--first", "10.77.1.4", "--seconds", "10", "--force"}, &output), 2) << output;
-    EXPECT_EQ(SimDevice(Dump(), Mac(1))["ip"], "10.77.1.4");
+    EXPECT_EQ(SimDeviceOf(Dump(), Mac(1))["ip"], "10.77.1.4");
 }
 
 TEST_F(CliBatchLan, SetIpRefusesTheDevicesARangeTooShortLeavesOut)
@@ -137,7 +130,7 @@ TEST_F(CliBatchLan, SetIpRefusesTheDevicesARangeTooShortLeavesOut)
     EXPECT_NE(rows[2]["detail"].get<std::string>().find("3 devices are selected, but the range holds only 2 usable"),
               std::string::npos)
         << output;
-    EXPECT_EQ(SimDevice(Dump(), Mac(3))["ip"], "10.77.1.3");
+    EXPECT_EQ(SimDeviceOf(Dump(), Mac(3))["ip"], "10.77.1.3");
 }
 
 // The switches on every device of models with and without the feature.
@@ -160,7 +153,7 @@ TEST_P(CliSwitchLan, OnChangesTheRecordsOfTheDevicesWithTheFeatureAndRefusesTheO
     for (int number = 1; number <= 6; ++number)
     {
         arguments.push_back(Mac(number));
-        const nlohmann::json device = SimDevice(before, Mac(number));
+        const nlohmann::json device = SimDeviceOf(before, Mac(number));
         if (HasSwitch(which, device["type"], device["work_mode"]))
             capable.insert(Mac(number));
     }
@@ -180,13 +173,13 @@ TEST_P(CliSwitchLan, OnChangesTheRecordsOfTheDevicesWithTheFeatureAndRefusesTheO
         if (capable.contains(mac))
         {
             EXPECT_EQ(row["result"], "done") << output;
-            EXPECT_EQ(SimDevice(after, mac)[key], 1);
+            EXPECT_EQ(SimDeviceOf(after, mac)[key], 1);
         }
         else
         {
             EXPECT_EQ(row["result"], "refused") << output;
             EXPECT_NE(row["detail"].get<std::string>().find("(N/A)"), std::string::npos) << output;
-            EXPECT_EQ(SimDevice(after, mac)[key], SimDevice(before, mac)[key]);
+            EXPECT_EQ(SimDeviceOf(after, mac)[key], SimDeviceOf(before, mac)[key]);
         }
     }
     EXPECT_EQ(ReceivedBy(log, SwitchMessageType(which)), capable) << "nothing to the others";

@@ -16,11 +16,6 @@ namespace
 
 const std::string kSimMacPrefix = "02:46:4d:";
 
-std::string Text(const nlohmann::json& value)
-{
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
 class CliBridgeLan : public CliLan
 {
 protected:

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lan/cli_lan_support.h"
+#include "lan/sim_state.h"
 #include "protocol/message_types.h"
 
 namespace
@@ -14,19 +15,6 @@ namespace
 const std::string kFirst = "02:46:4d:00:00:01";
 const std::string kSecond = "02:46:4d:00:00:02";
 const std::string kThird = "02:46:4d:00:00:03";
-
-nlohmann::json SimDevice(const nlohmann::json& state, const std::string& mac)
-{
-    for (const auto& device : state)
-        if (device["mac"] == mac)
-            return device;
-    return {};
-}
-
-std::string Text(const nlohmann::json& value)
-{
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
 
 class CliDeviceActionLan : public CliLan
 {
@@ -58,7 +46,7 @@ TEST_F(CliDeviceActionLan, RebootedDevicesAreDoneOnceTheyAreBack)
         EXPECT_NE(Text(rows[i]["detail"]).find("sent reboot; answered, restarted and found again after"),
                   std::string::npos)
             << output;
-        const nlohmann::json device = SimDevice(state, mac);
+        const nlohmann::json device = SimDeviceOf(state, mac);
         EXPECT_EQ(device["requests"].value(std::to_string(kMsgReboot), 0), 1) << mac;
         // Every simulated device starts up for 300 s at least: a small up time is the restart.
         EXPECT_LT(device.value("up_time", 1000), 60) << mac;
@@ -86,7 +74,7 @@ TEST_F(CliDeviceActionLan, ADeviceThatNeverAnswersIsNoAnswerAndAnAbsentOneNotFou
     EXPECT_EQ(rows[1]["ip"], "");
     EXPECT_EQ(rows[1]["result"], "not found") << output;
     // Sent once and twice more by the engine, and never answered: it did not restart.
-    const nlohmann::json device = SimDevice(DumpedState(), kFirst);
+    const nlohmann::json device = SimDeviceOf(DumpedState(), kFirst);
     EXPECT_GE(device["requests"].value(std::to_string(kMsgReboot), 0), 1);
     EXPECT_GT(device.value("up_time", 0), 300);
 }
@@ -97,11 +85,11 @@ TEST_F(CliDeviceActionLan, RestoreGivesARenamedDeviceItsFactoryNameBack)
     // Silent for longer than the engine keeps a device without heartbeats: it leaves the store and
     // is found anew.
     StartSim({"--count", "2", "--heartbeat-interval", "2", "--reboot-silence", "45"});
-    const std::string factoryName = Text(SimDevice(DumpedState(), kSecond)["name"]);
+    const std::string factoryName = Text(SimDeviceOf(DumpedState(), kSecond)["name"]);
     ASSERT_FALSE(factoryName.empty());
     std::string output;
     ASSERT_EQ(RunCli({"set", kSecond, "ap_name=renamed-roof"}, &output), 0) << output;
-    ASSERT_EQ(SimDevice(DumpedState(), kSecond)["name"], "renamed-roof");
+    ASSERT_EQ(SimDeviceOf(DumpedState(), kSecond)["name"], "renamed-roof");
 
     ASSERT_EQ(RunCli({"restore", kSecond, "--format", "json"}, &output), 0) << output;
     const nlohmann::json rows = JsonOutput(output);
@@ -111,10 +99,10 @@ TEST_F(CliDeviceActionLan, RestoreGivesARenamedDeviceItsFactoryNameBack)
     EXPECT_NE(Text(rows[0]["detail"]).find("sent restore; answered, restarted and found again after"),
               std::string::npos)
         << output;
-    const nlohmann::json device = SimDevice(DumpedState(), kSecond);
+    const nlohmann::json device = SimDeviceOf(DumpedState(), kSecond);
     EXPECT_EQ(device["name"], factoryName);
     EXPECT_EQ(device["requests"].value(std::to_string(kMsgRestore), 0), 1);
-    EXPECT_EQ(SimDevice(DumpedState(), kFirst)["requests"].value(std::to_string(kMsgRestore), 0), 0);
+    EXPECT_EQ(SimDeviceOf(DumpedState(), kFirst)["requests"].value(std::to_string(kMsgRestore), 0), 0);
 
     ASSERT_EQ(RunCli({"show", kSecond, "--format", "json"}, &output), 0) << output;
     EXPECT_EQ(JsonOutput(output, '{')["ap_name"], factoryName) << output;

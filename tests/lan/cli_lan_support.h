@@ -78,6 +78,12 @@ protected:
     CLanProcess m_sim;
 };
 
+// A JSON value's text; empty when it is not a string.
+inline std::string Text(const nlohmann::json& value)
+{
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
 // The JSON array (or with '{' the object) on the output, after anything else the run printed.
 template <typename Json = nlohmann::json>
 Json JsonOutput(const std::string& output, char opening = '[')

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lan/cli_lan_support.h"
+#include "lan/sim_state.h"
 #include "protocol/message_types.h"
 #include "store/store_schema.h"
 
@@ -17,14 +18,6 @@ namespace
 
 const std::string kFirst = "02:46:4d:00:00:01";
 const std::string kSecond = "02:46:4d:00:00:02";
-
-nlohmann::json SimDevice(const nlohmann::json& state, const std::string& mac)
-{
-    for (const auto& device : state)
-        if (device["mac"] == mac)
-            return device;
-    return {};
-}
 
 // The message types of the requests the simulator received, from its datagram log.
 std::multiset<unsigned> ReceivedTypes(const std::string& log)
@@ -62,7 +55,7 @@ TEST_P(CliSetLan, NameAndAddressReachDoneAndShowPrintsTheNewRecord)
     EXPECT_NE(rows[0]["detail"].get<std::string>().find("sent name, IP"), std::string::npos) << output;
 
     ASSERT_EQ(m_lan->Run("", {kSim, "control", m_control, "dump"}), 0);
-    const nlohmann::json device = SimDevice(SimState(), kSecond);
+    const nlohmann::json device = SimDeviceOf(SimState(), kSecond);
     EXPECT_EQ(device["name"], "Roof-east");
     EXPECT_EQ(device["ip"], "10.77.1.50");
 

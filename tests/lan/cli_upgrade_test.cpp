@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lan/cli_lan_support.h"
+#include "lan/sim_state.h"
 #include "protocol/message_types.h"
 
 namespace
@@ -18,19 +19,6 @@ namespace
 const std::string kFirst = "02:46:4d:00:00:01";
 const std::string kSecond = "02:46:4d:00:00:02";
 const std::string kThird = "02:46:4d:00:00:03";
-
-nlohmann::json SimDevice(const nlohmann::json& state, const std::string& mac)
-{
-    for (const auto& device : state)
-        if (device["mac"] == mac)
-            return device;
-    return {};
-}
-
-std::string Text(const nlohmann::json& value)
-{
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
 
 int Requests(const nlohmann::json& device, uint16_t type)
 {
@@ -108,7 +96,7 @@ TEST_F(CliUpgradeLan, TwoDevicesFetchTheWholeFileFlashItAndComeBackWithTheNewVer
                             "version V5.9.1"),
                   std::string::npos)
             << output;
-        const nlohmann::json device = SimDevice(state, mac);
+        const nlohmann::json device = SimDeviceOf(state, mac);
         EXPECT_EQ(device["version"], "V5.9.1") << mac;
         EXPECT_EQ(device["image"]["fetches"], 1) << mac;
         EXPECT_EQ(device["image"]["file"], "fw-5.9.1.bin") << mac;
@@ -156,7 +144,7 @@ TEST_F(CliUpgradeLan, RefusedFilesSendNothingAndAFileChangedAfterItsCheckFailsOn
         EXPECT_EQ(RunCli({"upgrade", refusal.file, kFirst}, &output), 2) << output;
         EXPECT_NE(output.find(refusal.message), std::string::npos) << output;
     }
-    EXPECT_EQ(Requests(SimDevice(DumpedState(), kFirst), kMsgDiscover), 0);
+    EXPECT_EQ(Requests(SimDeviceOf(DumpedState(), kFirst), kMsgDiscover), 0);
     EXPECT_FALSE(std::filesystem::exists(m_program.Path() + "service/FileServer.ini"));
 
     // The file is cut to half after its check: the devices fetch fewer bytes than the order announced.
@@ -164,7 +152,7 @@ TEST_F(CliUpgradeLan, RefusedFilesSendNothingAndAFileChangedAfterItsCheckFailsOn
     const std::string firmware = WriteFirmware("fw-6.0.0.bin", bytes);
     CLanProcess cli =
         m_lan->Start("tool", Cli({"upgrade", firmware, kFirst, kSecond, kThird, "--format", "json"}), Environment());
-    ASSERT_TRUE(WaitFor([this] { return Requests(SimDevice(DumpedState(), kFirst), kMsgDiscover) > 0; }, 20s))
+    ASSERT_TRUE(WaitFor([this] { return Requests(SimDeviceOf(DumpedState(), kFirst), kMsgDiscover) > 0; }, 20s))
         << cli.Output();
     std::filesystem::resize_file(firmware, bytes.size() / 2);
     ASSERT_EQ(cli.Wait(120s), 5) << cli.Output();
@@ -179,12 +167,12 @@ TEST_F(CliUpgradeLan, RefusedFilesSendNothingAndAFileChangedAfterItsCheckFailsOn
     const nlohmann::json state = DumpedState();
     for (const std::string& mac : {kFirst, kThird})
     {
-        const nlohmann::json device = SimDevice(state, mac);
+        const nlohmann::json device = SimDeviceOf(state, mac);
         EXPECT_EQ(device["image"]["bytes"], bytes.size() / 2) << mac;
         EXPECT_EQ(Requests(device, kMsgUpgradeStart), 0) << mac << ": a failed device is not told to flash";
         EXPECT_NE(device["version"], "V6.0.0") << mac;
     }
-    EXPECT_EQ(Requests(SimDevice(state, kSecond), kMsgUpgradeRequest), 0);
+    EXPECT_EQ(Requests(SimDeviceOf(state, kSecond), kMsgUpgradeRequest), 0);
     ExpectServerGone();
 }
 
@@ -210,7 +198,7 @@ TEST_F(CliUpgradeLan, AFileServerThatCannotBindItsPortIsNamedAndNothingIsSent)
     ASSERT_EQ(rows.size(), 1u) << output;
     EXPECT_EQ(rows[0]["result"], "refused") << output;
     EXPECT_EQ(rows[0]["detail"], "nothing sent: " + message) << output;
-    EXPECT_EQ(Requests(SimDevice(DumpedState(), kFirst), kMsgUpgradeRequest), 0);
+    EXPECT_EQ(Requests(SimDeviceOf(DumpedState(), kFirst), kMsgUpgradeRequest), 0);
     EXPECT_TRUE(holder.Running());
     std::string left;
     EXPECT_EQ(m_lan->Run("tool", {"pgrep", "-x", "FileServer"}, &left), 1) << left;
