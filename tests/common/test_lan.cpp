@@ -1,5 +1,6 @@
 #include "common/test_lan.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include "common/hang_watchdog.h"
 
 extern char** environ;
 
@@ -65,6 +68,10 @@ std::string ReadFile(const std::string& path)
     content << file.rdbuf();
     return content.str();
 }
+
+constexpr std::chrono::seconds kKillWait(30);
+// Below the per-test time limit of ctest, so that a hang is reported before the test is killed.
+constexpr std::chrono::seconds kHangLimit(540);
 
 } // namespace
 
@@ -126,9 +133,15 @@ int CLanProcess::Stop(std::chrono::milliseconds grace)
     kill(m_pid, SIGTERM);
     if (Wait(grace) != -1 || !Running())
         return m_exitStatus;
+    std::fprintf(stderr, "test LAN: pid %d still runs %lld ms after SIGTERM, killed; %s\n", m_pid,
+                 static_cast<long long>(grace.count()), KernelState(m_pid).c_str());
     kill(m_pid, SIGKILL);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
+    // A process stuck in the kernel ignores even SIGKILL: the test then fails here, saying where it was
+    // stuck, instead of waiting until its time runs out.
+    if (Wait(kKillWait) == -1)
+        std::fprintf(stderr, "test LAN: pid %d survives SIGKILL for %lld s, left behind; %s\n", m_pid,
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kKillWait).count()),
+                     KernelState(m_pid).c_str());
     m_pid = -1;
     m_exitStatus = -1;
     return -1;
@@ -157,6 +170,7 @@ bool CTestLan::Available(std::string* why)
 CTestLan::CTestLan(const std::string& name, const TestLanOptions& options) : m_id(std::to_string(getpid()) + "-" + name)
 {
     char pattern[] = "/tmp/fmtest-lan-XXXXXX";
+    ArmHangWatchdog(kHangLimit);
     m_outputDirectory = mkdtemp(pattern) ? std::string(pattern) + "/" : std::string("/tmp/");
     // LANs left behind by test processes that died are removed first.
     Run("", {kScript, "gc"});
@@ -176,6 +190,7 @@ CTestLan::~CTestLan()
 {
     Run("", {kScript, "down", m_id});
     std::system(("rm -rf '" + m_outputDirectory + "'").c_str());
+    DisarmHangWatchdog();
 }
 
 std::string CTestLan::Namespace(const std::string& host) const
