@@ -1,6 +1,5 @@
 #include "pages/bridge_dlg.h"
 
-#include <cstring>
 #include <vector>
 
 #include "app/application_app.h"
@@ -9,7 +8,6 @@
 #include "pages/page_host.h"
 #include "protocol/message_types.h"
 #include "store/display_values.h"
-#include "store/sql_management.h"
 #include "support/language.h"
 #include "support/log.h"
 #include "ui/grid_view.h"
@@ -48,11 +46,8 @@ ListPageSpec BridgePageSpec()
         {TextKey("Status"), 104},
         {TextKey("Operate"), 62, GridCellKind::Picture},
     };
-    spec.sortCodes = {
-        {kBridgeColumnLocation, 2}, {kBridgeColumnType, 3},     {kBridgeColumnIp, 1},
-        {kBridgeColumnMac, 0},      {kBridgeColumnWorkMode, 4}, {kBridgeColumnSsid, 5},
-        {kBridgeColumnChannel, 6},  {kBridgeColumnSecurity, 7}, {kBridgeColumnStatus, 13},
-    };
+    spec.sortCodes = DeviceColumnSortCodes();
+    spec.sortCodes[kBridgeColumnStatus] = 13;
     spec.otherSortCode = 1;
     spec.initialSortColumn = kBridgeColumnIp;
     return spec;
@@ -87,17 +82,7 @@ CBridgeConfigDlg* CBridgeDlg::Wizard() const
 GridRow CBridgeDlg::MakeRow(const ap_info_stu& record, int serial) const
 {
     const device_display_texts texts = DeviceDisplayTexts(record);
-    GridRow row;
-    row.texts.resize(kBridgeColumnOperate + 1);
-    row.texts[kBridgeColumnSerial] = QString::number(serial);
-    row.texts[kBridgeColumnLocation] = LocalToQString(texts.name);
-    row.texts[kBridgeColumnType] = LocalToQString(texts.model);
-    row.texts[kBridgeColumnIp] = LocalToQString(texts.ip);
-    row.texts[kBridgeColumnMac] = LocalToQString(texts.mac);
-    row.texts[kBridgeColumnWorkMode] = LocalToQString(texts.work_mode);
-    row.texts[kBridgeColumnSsid] = LocalToQString(texts.ssid);
-    row.texts[kBridgeColumnChannel] = LocalToQString(texts.channel);
-    row.texts[kBridgeColumnSecurity] = LocalToQString(texts.security);
+    GridRow row = DeviceColumnsRow(texts, serial, kBridgeColumnOperate + 1);
     row.texts[kBridgeColumnStatus] = LocalToQString(texts.status);
     if (int32_t{record.ap_status} != 0)
     {
@@ -117,19 +102,14 @@ void CBridgeDlg::OnCellClicked(int row, int column)
 
 void CBridgeDlg::OnOperate(int row)
 {
-    const CGridModel* model = Grid()->Model();
-    m_ip = QStringToLocal(model->CellText(row, kBridgeColumnIp));
-    m_mac = QStringToLocal(model->CellText(row, kBridgeColumnMac));
-    m_apType = ModelCode(QStringToLocal(model->CellText(row, kBridgeColumnType)));
+    const RowDevice device = DeviceOfRow(*Grid()->Model(), row);
+    m_ip = device.ip;
+    m_mac = device.mac;
+    m_apType = device.apType;
     if (CPageHost* host = PageHost())
         host->SetAutoRefresh(false);
 
-    ap_info_stu record;
-    std::memset(&record, 0, sizeof(record));
-    CSqlManagement* store = CApplicationApp::Instance().Store();
-    if (store == nullptr || !store->GetDeviceByMac(m_mac, record))
-        std::memset(&record, 0, sizeof(record));
-
+    const ap_info_stu& record = device.record;
     const int modeSwitch = record.config.mode_btn_status;
     if (modeSwitch != kModeSwitchOff && modeSwitch != kModeSwitchAtStation)
     {

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "pages/device_columns.h"
 #include "pages/list_page_dlg.h"
 #include "pages/sender_slot.h"
 #include "protocol/bridge_info.h"
@@ -20,19 +21,19 @@ class CPageTimer;
 class IDeviceLink;
 class IRequestLink;
 
-// Grid columns of the bridge page.
+// Grid columns of the bridge page: the shared ones, then its own.
 enum BridgeColumn
 {
-    kBridgeColumnSerial = 0,
-    kBridgeColumnLocation,
-    kBridgeColumnType,
-    kBridgeColumnIp,
-    kBridgeColumnMac,
-    kBridgeColumnWorkMode,
-    kBridgeColumnSsid,
-    kBridgeColumnChannel,
-    kBridgeColumnSecurity,
-    kBridgeColumnStatus,
+    kBridgeColumnSerial = kDeviceColumnSerial,
+    kBridgeColumnLocation = kDeviceColumnLocation,
+    kBridgeColumnType = kDeviceColumnType,
+    kBridgeColumnIp = kDeviceColumnIp,
+    kBridgeColumnMac = kDeviceColumnMac,
+    kBridgeColumnWorkMode = kDeviceColumnWorkMode,
+    kBridgeColumnSsid = kDeviceColumnSsid,
+    kBridgeColumnChannel = kDeviceColumnChannel,
+    kBridgeColumnSecurity = kDeviceColumnSecurity,
+    kBridgeColumnStatus = kDeviceColumnsShared,
     kBridgeColumnOperate,
 };
 

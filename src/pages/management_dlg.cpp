@@ -1,16 +1,13 @@
 #include "pages/management_dlg.h"
 
-#include <cstring>
 #include <utility>
 #include <vector>
 
-#include "app/application_app.h"
 #include "app/device_link.h"
 #include "pages/management_config_dlg.h"
 #include "pages/page_host.h"
 #include "requests/send_plan.h"
 #include "store/display_values.h"
-#include "store/sql_management.h"
 #include "support/language.h"
 #include "ui/grid_view.h"
 #include "ui/page_timer.h"
@@ -39,11 +36,8 @@ ListPageSpec ManagementPageSpec()
         {TextKey("Power"), 70},
         {TextKey("Operate"), 70, GridCellKind::Picture},
     };
-    spec.sortCodes = {
-        {kManagementColumnLocation, 2}, {kManagementColumnType, 3},     {kManagementColumnIp, 1},
-        {kManagementColumnMac, 0},      {kManagementColumnWorkMode, 4}, {kManagementColumnSsid, 5},
-        {kManagementColumnChannel, 6},  {kManagementColumnSecurity, 7}, {kManagementColumnPower, 8},
-    };
+    spec.sortCodes = DeviceColumnSortCodes();
+    spec.sortCodes[kManagementColumnPower] = 8;
     spec.otherSortCode = 1;
     spec.initialSortColumn = kManagementColumnIp;
     return spec;
@@ -77,17 +71,7 @@ CManagementConfigDlg* CManagementDlg::ConfigDialog() const
 GridRow CManagementDlg::MakeRow(const ap_info_stu& record, int serial) const
 {
     const device_display_texts texts = DeviceDisplayTexts(record);
-    GridRow row;
-    row.texts.resize(kManagementColumnOperate + 1);
-    row.texts[kManagementColumnSerial] = QString::number(serial);
-    row.texts[kManagementColumnLocation] = LocalToQString(texts.name);
-    row.texts[kManagementColumnType] = LocalToQString(texts.model);
-    row.texts[kManagementColumnIp] = LocalToQString(texts.ip);
-    row.texts[kManagementColumnMac] = LocalToQString(texts.mac);
-    row.texts[kManagementColumnWorkMode] = LocalToQString(texts.work_mode);
-    row.texts[kManagementColumnSsid] = LocalToQString(texts.ssid);
-    row.texts[kManagementColumnChannel] = LocalToQString(texts.channel);
-    row.texts[kManagementColumnSecurity] = LocalToQString(texts.security);
+    GridRow row = DeviceColumnsRow(texts, serial, kManagementColumnOperate + 1);
     row.texts[kManagementColumnPower] = LocalToQString(texts.power);
     row.pictures.resize(kManagementColumnOperate + 1);
     row.pictures[kManagementColumnOperate] = m_editPicture;
@@ -102,21 +86,16 @@ void CManagementDlg::OnCellClicked(int row, int column)
 
 void CManagementDlg::OpenConfigDialog(int row)
 {
-    const CGridModel* model = Grid()->Model();
-    m_ip = QStringToLocal(model->CellText(row, kManagementColumnIp));
-    m_mac = QStringToLocal(model->CellText(row, kManagementColumnMac));
-    m_apType = ModelCode(QStringToLocal(model->CellText(row, kManagementColumnType)));
+    const RowDevice device = DeviceOfRow(*Grid()->Model(), row);
+    m_ip = device.ip;
+    m_mac = device.mac;
+    m_apType = device.apType;
     if (CPageHost* host = PageHost())
         host->SetAutoRefresh(false);
 
-    ap_info_stu record;
-    std::memset(&record, 0, sizeof(record));
-    CSqlManagement* store = CApplicationApp::Instance().Store();
-    if (store == nullptr || !store->GetDeviceByMac(m_mac, record))
-        std::memset(&record, 0, sizeof(record));
-
     m_dialog = new CManagementConfigDlg(
-        m_link, record, m_apType, &StoredDeviceIps, [this](const config_send_area& area) { StartSender(area); }, this);
+        m_link, device.record, m_apType, &StoredDeviceIps, [this](const config_send_area& area) { StartSender(area); },
+        this);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_dialog, &QDialog::finished, this, &CManagementDlg::OnConfigDialogClosed);
     m_dialog->show();

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "pages/device_columns.h"
 #include "pages/list_page_dlg.h"
 #include "pages/sender_slot.h"
 #include "requests/config_send_area.h"
@@ -17,19 +18,19 @@ class CManagementConfigDlg;
 class CPageTimer;
 class IDeviceLink;
 
-// Grid columns of the management page.
+// Grid columns of the management page: the shared ones, then its own.
 enum ManagementColumn
 {
-    kManagementColumnSerial = 0,
-    kManagementColumnLocation,
-    kManagementColumnType,
-    kManagementColumnIp,
-    kManagementColumnMac,
-    kManagementColumnWorkMode,
-    kManagementColumnSsid,
-    kManagementColumnChannel,
-    kManagementColumnSecurity,
-    kManagementColumnPower,
+    kManagementColumnSerial = kDeviceColumnSerial,
+    kManagementColumnLocation = kDeviceColumnLocation,
+    kManagementColumnType = kDeviceColumnType,
+    kManagementColumnIp = kDeviceColumnIp,
+    kManagementColumnMac = kDeviceColumnMac,
+    kManagementColumnWorkMode = kDeviceColumnWorkMode,
+    kManagementColumnSsid = kDeviceColumnSsid,
+    kManagementColumnChannel = kDeviceColumnChannel,
+    kManagementColumnSecurity = kDeviceColumnSecurity,
+    kManagementColumnPower = kDeviceColumnsShared,
     kManagementColumnOperate,
 };
 
