@@ -4,48 +4,42 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
 
+#include "common/temp_dir.h"
+
 namespace
 {
 
+// Below the per-test time limit of ctest, so that a hang is reported before the test is killed.
+constexpr std::chrono::seconds kHangLimit(540);
 constexpr std::chrono::steady_clock::rep kDisarmed = 0;
 std::atomic<std::chrono::steady_clock::rep> g_deadline{kDisarmed};
-std::atomic<std::chrono::seconds::rep> g_limit{0};
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
 
 // The fields of /proc/PID/stat after the command name, which may itself hold spaces and parentheses.
 std::string StatFields(pid_t pid)
 {
-    const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = ReadTextFile("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() ? stat.substr(close + 2) : std::string();
 }
 
 std::string CommandOf(pid_t pid)
 {
-    std::string command = ReadAll("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string command = ReadTextFile("/proc/" + std::to_string(pid) + "/cmdline");
     for (char& c : command)
         if (c == '\0')
             c = ' ';
     return command;
 }
 
-void DumpAndAbort(std::chrono::seconds limit)
+void DumpAndAbort()
 {
     const pid_t self = getpid();
-    std::string report = "hang watchdog: the test still runs after " + std::to_string(limit.count()) +
+    std::string report = "hang watchdog: the test still runs after " + std::to_string(kHangLimit.count()) +
                          " s\nthis process " + std::to_string(self) + ": " + KernelState(self) + "\n";
     std::error_code unreadable;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", unreadable))
@@ -68,10 +62,9 @@ void DumpAndAbort(std::chrono::seconds limit)
 
 } // namespace
 
-void ArmHangWatchdog(std::chrono::seconds limit)
+void ArmHangWatchdog()
 {
-    g_limit.store(limit.count());
-    g_deadline.store((std::chrono::steady_clock::now() + limit).time_since_epoch().count());
+    g_deadline.store((std::chrono::steady_clock::now() + kHangLimit).time_since_epoch().count());
     static std::once_flag started;
     std::call_once(started,
                    []
@@ -85,7 +78,7 @@ void ArmHangWatchdog(std::chrono::seconds limit)
                                    const auto deadline = g_deadline.load();
                                    if (deadline != kDisarmed &&
                                        std::chrono::steady_clock::now().time_since_epoch().count() > deadline)
-                                       DumpAndAbort(std::chrono::seconds(g_limit.load()));
+                                       DumpAndAbort();
                                }
                            })
                            .detach();
@@ -101,10 +94,10 @@ std::string KernelState(pid_t pid)
 {
     const std::string base = "/proc/" + std::to_string(pid);
     const std::string fields = StatFields(pid);
-    std::string text =
-        "state " + (fields.empty() ? std::string("?") : fields.substr(0, 1)) + ", wchan " + ReadAll(base + "/wchan");
+    std::string text = "state " + (fields.empty() ? std::string("?") : fields.substr(0, 1)) + ", wchan " +
+                       ReadTextFile(base + "/wchan");
     std::error_code gone;
     for (const auto& task : std::filesystem::directory_iterator(base + "/task", gone))
-        text += "\n  thread " + task.path().filename().string() + ":\n" + ReadAll(task.path().string() + "/stack");
+        text += "\n  thread " + task.path().filename().string() + ":\n" + ReadTextFile(task.path().string() + "/stack");
     return text;
 }

@@ -2,12 +2,11 @@
 // the processes it started, then an abort.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <sys/types.h>
 
 // Each call starts the clock again, for the test now beginning.
-void ArmHangWatchdog(std::chrono::seconds limit);
+void ArmHangWatchdog();
 void DisarmHangWatchdog();
 
 // The state letter, wait channel and kernel stack of each thread of a process.

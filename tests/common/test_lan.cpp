@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include "common/hang_watchdog.h"
+#include "common/temp_dir.h"
 
 extern char** environ;
 
@@ -61,17 +61,7 @@ pid_t Spawn(const std::vector<std::string>& command, const std::string& outputPa
     return pid;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
 constexpr std::chrono::seconds kKillWait(30);
-// Below the per-test time limit of ctest, so that a hang is reported before the test is killed.
-constexpr std::chrono::seconds kHangLimit(540);
 
 } // namespace
 
@@ -149,7 +139,7 @@ int CLanProcess::Stop(std::chrono::milliseconds grace)
 
 std::string CLanProcess::Output() const
 {
-    return ReadFile(m_outputPath);
+    return ReadTextFile(m_outputPath);
 }
 
 bool CTestLan::Available(std::string* why)
@@ -170,7 +160,7 @@ bool CTestLan::Available(std::string* why)
 CTestLan::CTestLan(const std::string& name, const TestLanOptions& options) : m_id(std::to_string(getpid()) + "-" + name)
 {
     char pattern[] = "/tmp/fmtest-lan-XXXXXX";
-    ArmHangWatchdog(kHangLimit);
+    ArmHangWatchdog();
     m_outputDirectory = mkdtemp(pattern) ? std::string(pattern) + "/" : std::string("/tmp/");
     // LANs left behind by test processes that died are removed first.
     Run("", {kScript, "gc"});
