@@ -5,6 +5,7 @@
 
 #include "protocol/model_table.h"
 #include "requests/choice_pick.h"
+#include "requests/security_fields.h"
 #include "support/text_convert.h"
 
 namespace
@@ -50,46 +51,11 @@ Refusal SetSecureMode(const bridge_device& device, bridge_security_input& input,
     return std::nullopt;
 }
 
-Refusal SetPskCipher(const bridge_device&, bridge_security_input& input, std::string_view value)
+// A security field's setter, on the page's security input.
+template <SecurityFieldSetter Set>
+Refusal OnSecurity(const bridge_device&, bridge_security_input& input, std::string_view value)
 {
-    choice_list ciphers{{{kCipherAes, "AES"}, {kCipherTkip, "TKIP"}, {kCipherTkipAndAes, "TKIP&AES"}}, std::nullopt};
-    const security_mode_entry& mode = SecurityModeTable().at(static_cast<size_t>(input.security.mode.value_or(0)));
-    if (!mode.offersBothCiphers)
-        ciphers.items.pop_back();
-    int code = 0;
-    if (Refusal refusal = PickChoice(value, ciphers, code))
-        return refusal;
-    input.security.psk_cipher = code;
-    return std::nullopt;
-}
-
-Refusal SetPskKey(const bridge_device&, bridge_security_input& input, std::string_view value)
-{
-    input.security.psk_key = LocalToWide(value);
-    return std::nullopt;
-}
-
-Refusal SetWepAuth(const bridge_device&, bridge_security_input& input, std::string_view value)
-{
-    return PickChoice(value, WepEncryptionChoices(-1), input.security.wep_auth);
-}
-
-Refusal SetWepIndex(const bridge_device&, bridge_security_input& input, std::string_view value)
-{
-    return PickChoice(value, WepDefaultKeyChoices(-1), input.security.wep_default_key);
-}
-
-template <size_t K>
-Refusal SetWepKeyType(const bridge_device&, bridge_security_input& input, std::string_view value)
-{
-    return PickChoice(value, WepKeyTypeChoices(-1), input.security.wep_keys[K].type);
-}
-
-template <size_t K>
-Refusal SetWepKey(const bridge_device&, bridge_security_input& input, std::string_view value)
-{
-    input.security.wep_keys[K].text = LocalToWide(value);
-    return std::nullopt;
+    return Set(input.security, value);
 }
 
 constexpr auto kPsk = SecurityControls::PreSharedKey;
@@ -100,18 +66,18 @@ const std::array<field_row, 16> kFields = {{
     {"channel", std::nullopt, SetChannel},
     {"ssid", std::nullopt, SetSsid},
     {"secure_mode", std::nullopt, SetSecureMode},
-    {"wpapsk_auth_type", kPsk, SetPskCipher},
-    {"wpapsk_key_value", kPsk, SetPskKey},
-    {"wep_auth_type", kWep, SetWepAuth},
-    {"wep_key_index", kWep, SetWepIndex},
-    {"wep_key_type0", kWep, SetWepKeyType<0>},
-    {"wep_key_type1", kWep, SetWepKeyType<1>},
-    {"wep_key_type2", kWep, SetWepKeyType<2>},
-    {"wep_key_type3", kWep, SetWepKeyType<3>},
-    {"wep_key_value0", kWep, SetWepKey<0>},
-    {"wep_key_value1", kWep, SetWepKey<1>},
-    {"wep_key_value2", kWep, SetWepKey<2>},
-    {"wep_key_value3", kWep, SetWepKey<3>},
+    {"wpapsk_auth_type", kPsk, OnSecurity<SetPskCipherField>},
+    {"wpapsk_key_value", kPsk, OnSecurity<SetPskKeyField>},
+    {"wep_auth_type", kWep, OnSecurity<SetWepAuthField>},
+    {"wep_key_index", kWep, OnSecurity<SetWepIndexField>},
+    {"wep_key_type0", kWep, OnSecurity<SetWepKeyTypeField<0>>},
+    {"wep_key_type1", kWep, OnSecurity<SetWepKeyTypeField<1>>},
+    {"wep_key_type2", kWep, OnSecurity<SetWepKeyTypeField<2>>},
+    {"wep_key_type3", kWep, OnSecurity<SetWepKeyTypeField<3>>},
+    {"wep_key_value0", kWep, OnSecurity<SetWepKeyField<0>>},
+    {"wep_key_value1", kWep, OnSecurity<SetWepKeyField<1>>},
+    {"wep_key_value2", kWep, OnSecurity<SetWepKeyField<2>>},
+    {"wep_key_value3", kWep, OnSecurity<SetWepKeyField<3>>},
 }};
 
 const std::array<std::string_view, kFields.size()> kFieldNames = []
@@ -148,11 +114,7 @@ std::optional<std::string> SetBridgeSecurityField(const bridge_device& device, b
     if (!row)
         return "no field of the bridge wizard";
     if (row->owner)
-    {
-        const int mode = input.security.mode.value_or(0);
-        const security_mode_entry& entry = SecurityModeTable().at(static_cast<size_t>(mode));
-        if (entry.controls != *row->owner)
-            return "not used with secure_mode " + std::to_string(mode) + " (" + std::string(entry.text) + ")";
-    }
+        if (Refusal refusal = RefuseUnlessModeShows(input.security.mode.value_or(0), *row->owner))
+            return refusal;
     return row->set(device, input, value);
 }

@@ -5,6 +5,7 @@
 
 #include "protocol/model_table.h"
 #include "requests/choice_pick.h"
+#include "requests/security_fields.h"
 #include "requests/wireless_countries.h"
 #include "support/text_convert.h"
 #include "support/validation_rules.h"
@@ -31,24 +32,9 @@ struct field_row
     Refusal (*set)(const wireless_device& device, wireless_tab_input& input, std::string_view value);
 };
 
-std::string Quoted(std::string_view value)
-{
-    return QuotedValue(value);
-}
-
-std::optional<int> ReadCode(std::string_view value)
-{
-    return ReadChoiceCode(value);
-}
-
 bool IsDigits(std::string_view value)
 {
     return std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-Refusal Pick(std::string_view value, const choice_list& list, int& picked)
-{
-    return PickChoice(value, list, picked);
 }
 
 // In the setters of the lists, a value that is already chosen changes nothing, as choosing the
@@ -56,7 +42,7 @@ Refusal Pick(std::string_view value, const choice_list& list, int& picked)
 Refusal SetCountry(const wireless_device& device, wireless_tab_input& input, std::string_view value)
 {
     std::optional<int> country = CountryForCodeText(value);
-    if (const std::optional<int> slot = ReadCode(value))
+    if (const std::optional<int> slot = ReadChoiceCode(value))
         country = CountryForCodeSlot(*slot);
     if (country && country == input.country)
         return std::nullopt;
@@ -67,7 +53,7 @@ Refusal SetCountry(const wireless_device& device, wireless_tab_input& input, std
             offered += (offered.empty() ? "" : ", ") +
                        std::to_string(CodeSlotForCountry(static_cast<int>(i)).value_or(0)) + " (" +
                        std::string(CountryTable()[i].code) + ")";
-        return Quoted(value) + " is not offered; the countries offered are " + offered;
+        return QuotedValue(value) + " is not offered; the countries offered are " + offered;
     }
     ChooseCountry(device, input, *country);
     return std::nullopt;
@@ -76,7 +62,7 @@ Refusal SetCountry(const wireless_device& device, wireless_tab_input& input, std
 Refusal SetNetworkMode(const wireless_device& device, wireless_tab_input& input, std::string_view value)
 {
     int code = 0;
-    if (Refusal refusal = Pick(value, NetworkModeChoices(device, input.network_mode), code))
+    if (Refusal refusal = PickChoice(value, NetworkModeChoices(device, input.network_mode), code))
         return refusal;
     if (code != input.network_mode)
         ChooseNetworkMode(device, input, code);
@@ -86,7 +72,7 @@ Refusal SetNetworkMode(const wireless_device& device, wireless_tab_input& input,
 Refusal SetBandwidth(const wireless_device& device, wireless_tab_input& input, std::string_view value)
 {
     int code = 0;
-    if (Refusal refusal = Pick(value, BandwidthChoices(device, input.network_mode, input.bandwidth), code))
+    if (Refusal refusal = PickChoice(value, BandwidthChoices(device, input.network_mode, input.bandwidth), code))
         return refusal;
     if (code != input.bandwidth)
         ChooseBandwidth(device, input, code);
@@ -101,7 +87,7 @@ choice_list OffOn()
 Refusal SetDfs(const wireless_device& device, wireless_tab_input& input, std::string_view value)
 {
     int code = 0;
-    if (Refusal refusal = Pick(value, OffOn(), code))
+    if (Refusal refusal = PickChoice(value, OffOn(), code))
         return refusal;
     if ((code == 1) != input.dfs)
         ChooseDfs(device, input, code == 1);
@@ -111,7 +97,7 @@ Refusal SetDfs(const wireless_device& device, wireless_tab_input& input, std::st
 Refusal SetChannel(const wireless_device& device, wireless_tab_input& input, std::string_view value)
 {
     int code = 0;
-    if (Refusal refusal = Pick(value, WirelessTabChoices(device, input).channels, code))
+    if (Refusal refusal = PickChoice(value, WirelessTabChoices(device, input).channels, code))
         return refusal;
     if (code != input.channel)
         ChooseChannel(device, input, code);
@@ -124,7 +110,7 @@ Refusal SetExpandChannel(const wireless_device& device, wireless_tab_input& inpu
     if (extension.items.empty())
         return "not offered: only 2.4 GHz 11b/g/n at 40 MHz or Auto on a chosen channel has one";
     int code = 0;
-    if (Refusal refusal = Pick(value, extension, code))
+    if (Refusal refusal = PickChoice(value, extension, code))
         return refusal;
     input.expand_channel = code;
     return std::nullopt;
@@ -139,7 +125,7 @@ Refusal SetSsid(const wireless_device&, wireless_tab_input& input, std::string_v
 Refusal SetSsidHide(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
     int code = 0;
-    if (Refusal refusal = Pick(value, OffOn(), code))
+    if (Refusal refusal = PickChoice(value, OffOn(), code))
         return refusal;
     input.ssid_hide = code == 1;
     return std::nullopt;
@@ -149,7 +135,7 @@ Refusal SetSsidHide(const wireless_device&, wireless_tab_input& input, std::stri
 Refusal SetDigits(std::string_view value, std::u16string& text)
 {
     if (!IsDigits(value))
-        return "takes a number, not " + Quoted(value);
+        return "takes a number, not " + QuotedValue(value);
     text = LocalToWide(value);
     return std::nullopt;
 }
@@ -162,28 +148,10 @@ Refusal SetTxPower(const wireless_device&, wireless_tab_input& input, std::strin
 Refusal SetSecureMode(const wireless_device& device, wireless_tab_input& input, std::string_view value)
 {
     int code = 0;
-    if (Refusal refusal = Pick(value, SecurityModeChoices(device.apType, -1), code))
+    if (Refusal refusal = PickChoice(value, SecurityModeChoices(device.apType, -1), code))
         return refusal;
     input.security.mode = code;
     ShowSecurityForMode(code, input.security);
-    return std::nullopt;
-}
-
-Refusal SetPskCipher(const wireless_device&, wireless_tab_input& input, std::string_view value)
-{
-    choice_list ciphers{{{kCipherAes, "AES"}, {kCipherTkip, "TKIP"}, {kCipherTkipAndAes, "TKIP&AES"}}, std::nullopt};
-    if (input.security.mode == 2)
-        ciphers.items.pop_back();
-    int code = 0;
-    if (Refusal refusal = Pick(value, ciphers, code))
-        return refusal;
-    input.security.psk_cipher = code;
-    return std::nullopt;
-}
-
-Refusal SetPskKey(const wireless_device&, wireless_tab_input& input, std::string_view value)
-{
-    input.security.psk_key = LocalToWide(value);
     return std::nullopt;
 }
 
@@ -192,39 +160,23 @@ Refusal SetPskInterval(const wireless_device&, wireless_tab_input& input, std::s
     return SetDigits(value, input.security.psk_interval);
 }
 
-Refusal SetWepAuth(const wireless_device&, wireless_tab_input& input, std::string_view value)
+// A security field's setter, on the tab's security input.
+template <SecurityFieldSetter Set>
+Refusal OnSecurity(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    return Pick(value, WepEncryptionChoices(-1), input.security.wep_auth);
-}
-
-Refusal SetWepIndex(const wireless_device&, wireless_tab_input& input, std::string_view value)
-{
-    return Pick(value, WepDefaultKeyChoices(-1), input.security.wep_default_key);
-}
-
-template <size_t K>
-Refusal SetWepKeyType(const wireless_device&, wireless_tab_input& input, std::string_view value)
-{
-    return Pick(value, WepKeyTypeChoices(-1), input.security.wep_keys[K].type);
-}
-
-template <size_t K>
-Refusal SetWepKey(const wireless_device&, wireless_tab_input& input, std::string_view value)
-{
-    input.security.wep_keys[K].text = LocalToWide(value);
-    return std::nullopt;
+    return Set(input.security, value);
 }
 
 Refusal SetRadiusCipher(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
-    return Pick(value, RadiusCipherChoices(-1), input.security.radius_cipher);
+    return PickChoice(value, RadiusCipherChoices(-1), input.security.radius_cipher);
 }
 
 Refusal SetRadiusServer(const wireless_device&, wireless_tab_input& input, std::string_view value)
 {
     // The address field holds four numbers 0 to 255; its check judges the address.
     if (!ParseAddressText(value))
-        return "takes an address a.b.c.d, not " + Quoted(value);
+        return "takes an address a.b.c.d, not " + QuotedValue(value);
     input.security.radius_server = std::string(value);
     return std::nullopt;
 }
@@ -260,19 +212,19 @@ const std::array<field_row, 28> kFields = {{
     {"ssid_hide", Gate::Inputs, std::nullopt, SetSsidHide},
     {"tx_power", Gate::Always, std::nullopt, SetTxPower},
     {"secure_mode", Gate::Inputs, std::nullopt, SetSecureMode},
-    {"wpapsk_auth_type", Gate::Inputs, kPsk, SetPskCipher},
-    {"wpapsk_key_value", Gate::Inputs, kPsk, SetPskKey},
+    {"wpapsk_auth_type", Gate::Inputs, kPsk, OnSecurity<SetPskCipherField>},
+    {"wpapsk_key_value", Gate::Inputs, kPsk, OnSecurity<SetPskKeyField>},
     {"wpapsk_key_time", Gate::Inputs, kPsk, SetPskInterval},
-    {"wep_auth_type", Gate::Inputs, kWep, SetWepAuth},
-    {"wep_key_index", Gate::Inputs, kWep, SetWepIndex},
-    {"wep_key_type0", Gate::Inputs, kWep, SetWepKeyType<0>},
-    {"wep_key_type1", Gate::Inputs, kWep, SetWepKeyType<1>},
-    {"wep_key_type2", Gate::Inputs, kWep, SetWepKeyType<2>},
-    {"wep_key_type3", Gate::Inputs, kWep, SetWepKeyType<3>},
-    {"wep_key_value0", Gate::Inputs, kWep, SetWepKey<0>},
-    {"wep_key_value1", Gate::Inputs, kWep, SetWepKey<1>},
-    {"wep_key_value2", Gate::Inputs, kWep, SetWepKey<2>},
-    {"wep_key_value3", Gate::Inputs, kWep, SetWepKey<3>},
+    {"wep_auth_type", Gate::Inputs, kWep, OnSecurity<SetWepAuthField>},
+    {"wep_key_index", Gate::Inputs, kWep, OnSecurity<SetWepIndexField>},
+    {"wep_key_type0", Gate::Inputs, kWep, OnSecurity<SetWepKeyTypeField<0>>},
+    {"wep_key_type1", Gate::Inputs, kWep, OnSecurity<SetWepKeyTypeField<1>>},
+    {"wep_key_type2", Gate::Inputs, kWep, OnSecurity<SetWepKeyTypeField<2>>},
+    {"wep_key_type3", Gate::Inputs, kWep, OnSecurity<SetWepKeyTypeField<3>>},
+    {"wep_key_value0", Gate::Inputs, kWep, OnSecurity<SetWepKeyField<0>>},
+    {"wep_key_value1", Gate::Inputs, kWep, OnSecurity<SetWepKeyField<1>>},
+    {"wep_key_value2", Gate::Inputs, kWep, OnSecurity<SetWepKeyField<2>>},
+    {"wep_key_value3", Gate::Inputs, kWep, OnSecurity<SetWepKeyField<3>>},
     {"wpa_auth_type", Gate::Inputs, kRadius, SetRadiusCipher},
     {"wpa_radius_ip", Gate::Inputs, kRadius, SetRadiusServer},
     {"wpa_radius_port", Gate::Inputs, kRadius, SetRadiusPort},
@@ -324,10 +276,7 @@ Refusal Closed(const field_row& row, const wireless_device& device, const wirele
     const std::optional<int> mode = input.security.mode;
     if (!mode)
         return "cannot be set while the device's security mode is one its model does not offer; set secure_mode too";
-    const security_mode_entry& entry = SecurityModeTable().at(static_cast<size_t>(*mode));
-    if (entry.controls != *row.owner)
-        return "not used with secure_mode " + std::to_string(*mode) + " (" + std::string(entry.text) + ")";
-    return std::nullopt;
+    return RefuseUnlessModeShows(*mode, *row.owner);
 }
 
 } // namespace
