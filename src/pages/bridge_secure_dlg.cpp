@@ -57,11 +57,7 @@ CBridgeSecureDlg::CBridgeSecureDlg(const ap_info_stu& record, QWidget* parent)
 
     const int panelY = RowY(3);
     m_cipherLabel = AddTabLabel(this, TextKey("Wireless_AutoType"), "cipherLabel", Label(panelY));
-    const cipher_buttons ciphers = AddCipherButtons(this, kTabFieldX, panelY);
-    m_ciphers = ciphers.group;
-    m_aes = ciphers.aes;
-    m_tkip = ciphers.tkip;
-    m_tkipAndAes = ciphers.tkipAndAes;
+    m_ciphers = AddCipherButtons(this, kTabFieldX, panelY);
     m_keyLabel = AddTabLabel(this, TextKey("Wireless_Key"), "keyLabel", Label(panelY + kTabRowPitch));
     m_key = AddTabField(this, "keyField",
                         UnitsRect(kTabFieldX, panelY + kTabRowPitch, kTabRight - kTabFieldX, kRowHeight), kKeyLength);
@@ -78,7 +74,7 @@ CBridgeSecureDlg::CBridgeSecureDlg(const ap_info_stu& record, QWidget* parent)
     m_wep->hide();
 
     TranslateWindow(this);
-    ShowCipher(m_input.security.psk_cipher);
+    ShowCipher(m_ciphers, m_input.security.psk_cipher);
 
     connect(m_bandwidth, &QComboBox::currentIndexChanged, this, &CBridgeSecureDlg::OnBandwidthChosen);
     connect(m_channel, &QComboBox::currentIndexChanged, this, &CBridgeSecureDlg::OnChannelChosen);
@@ -93,7 +89,7 @@ void CBridgeSecureDlg::Open(const config_otherwl_basic& ap)
     OpenBridgeSecurity(m_device, ap, m_input);
     m_ssid->setText(QString::fromStdU16String(m_input.ssid));
     ShowLists();
-    ShowCipher(m_input.security.psk_cipher);
+    ShowCipher(m_ciphers, m_input.security.psk_cipher);
     if (const std::optional<security_view> view =
             ShowSecurityForMode(m_input.security.mode.value_or(0), m_input.security))
         ShowSecurityView(*view);
@@ -113,32 +109,24 @@ void CBridgeSecureDlg::ShowLists()
 
 QRadioButton* CBridgeSecureDlg::CipherButton(int cipher) const
 {
-    return qobject_cast<QRadioButton*>(m_ciphers->button(cipher));
+    return qobject_cast<QRadioButton*>(m_ciphers.group->button(cipher));
 }
 
 void CBridgeSecureDlg::ShowSecurityView(const security_view& view)
 {
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{m_cipherLabel, m_aes, m_tkip, m_tkipAndAes, m_keyLabel, m_key})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_cipherLabel, m_ciphers.aes, m_ciphers.tkip,
+                                                            m_ciphers.tkipAndAes, m_keyLabel, m_key})
         control->setVisible(view.pskShown);
-    for (QWidget* input : std::initializer_list<QWidget*>{m_cipherLabel, m_aes, m_tkip, m_keyLabel, m_key})
+    for (QWidget* input :
+         std::initializer_list<QWidget*>{m_cipherLabel, m_ciphers.aes, m_ciphers.tkip, m_keyLabel, m_key})
         input->setEnabled(view.pskEnabled);
-    m_tkipAndAes->setEnabled(view.bothCiphersEnabled);
+    m_ciphers.tkipAndAes->setEnabled(view.bothCiphersEnabled);
     m_wep->setVisible(view.wepShown);
-}
-
-void CBridgeSecureDlg::ShowCipher(std::optional<int> cipher)
-{
-    m_ciphers->setExclusive(false);
-    for (QAbstractButton* button : m_ciphers->buttons())
-        button->setChecked(cipher && m_ciphers->id(button) == *cipher);
-    m_ciphers->setExclusive(true);
 }
 
 void CBridgeSecureDlg::ReadSecurity(wireless_security_input& security) const
 {
-    const int checked = m_ciphers->checkedId();
-    security.psk_cipher = checked >= 0 ? std::optional<int>(checked) : std::nullopt;
+    security.psk_cipher = CheckedCipher(m_ciphers);
     security.psk_key = m_key->text().toStdU16String();
     security.psk_interval = m_interval->text().toStdU16String();
     m_wep->Read(security);
@@ -190,7 +178,7 @@ void CBridgeSecureDlg::OnSecureModeChosen()
         return;
     ReadSecurity(m_input.security);
     const std::optional<security_view> view = ChooseBridgeSecurityMode(m_input, *mode);
-    ShowCipher(m_input.security.psk_cipher);
+    ShowCipher(m_ciphers, m_input.security.psk_cipher);
     if (view)
         ShowSecurityView(*view);
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "pages/tab_controls.h"
 #include "protocol/bridge_info.h"
 #include "protocol/config_info.h"
 #include "protocol/survey_info.h"
@@ -14,7 +15,6 @@
 class CBridgeWepDlg;
 class CEditField;
 class CStaticText;
-class QButtonGroup;
 class QComboBox;
 class QRadioButton;
 
@@ -49,7 +49,6 @@ public:
 private:
     void ShowLists();
     void ShowSecurityView(const security_view& view);
-    void ShowCipher(std::optional<int> cipher);
     void ReadSecurity(wireless_security_input& security) const;
 
     void OnBandwidthChosen();
@@ -68,10 +67,7 @@ private:
     QComboBox* m_bandwidth = nullptr;
     QComboBox* m_secureMode = nullptr;
     CStaticText* m_cipherLabel = nullptr;
-    QButtonGroup* m_ciphers = nullptr;
-    QRadioButton* m_aes = nullptr;
-    QRadioButton* m_tkip = nullptr;
-    QRadioButton* m_tkipAndAes = nullptr;
+    cipher_buttons m_ciphers{};
     CStaticText* m_keyLabel = nullptr;
     CEditField* m_key = nullptr;
     CStaticText* m_intervalLabel = nullptr;

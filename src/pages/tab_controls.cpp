@@ -86,3 +86,17 @@ cipher_buttons AddCipherButtons(QWidget* parent, int x, int y)
     }
     return made;
 }
+
+void ShowCipher(const cipher_buttons& buttons, std::optional<int> cipher)
+{
+    buttons.group->setExclusive(false);
+    for (QAbstractButton* button : buttons.group->buttons())
+        button->setChecked(cipher && buttons.group->id(button) == *cipher);
+    buttons.group->setExclusive(true);
+}
+
+std::optional<int> CheckedCipher(const cipher_buttons& buttons)
+{
+    const int checked = buttons.group->checkedId();
+    return checked >= 0 ? std::optional<int>(checked) : std::nullopt;
+}

@@ -59,3 +59,7 @@ struct cipher_buttons
     QRadioButton* tkipAndAes;
 };
 cipher_buttons AddCipherButtons(QWidget* parent, int x, int y);
+// Checks the cipher's button; none without a cipher.
+void ShowCipher(const cipher_buttons& buttons, std::optional<int> cipher);
+// The checked button's cipher; nothing when none is checked.
+std::optional<int> CheckedCipher(const cipher_buttons& buttons);

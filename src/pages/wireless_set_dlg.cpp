@@ -74,7 +74,7 @@ CWirelessSetDlg::CWirelessSetDlg(const ap_info_stu& record, QWidget* parent)
     ShowLists({true, true, true});
     if (const std::optional<security_view> view = ShowSecurityForMode(record.config.secure_mode, m_input.security))
         m_securityView = *view;
-    ShowCipher(m_input.security.psk_cipher);
+    ShowCipher(m_ciphers, m_input.security.psk_cipher);
     ApplyEnabling();
 
     connect(m_networkMode, &QComboBox::currentIndexChanged, this, &CWirelessSetDlg::OnNetworkModeChosen);
@@ -138,11 +138,7 @@ void CWirelessSetDlg::CreateSecurityControls()
     m_secureMode = AddTabCombo(this, "secureModeCombo", UnitsRect(kFieldX, kSecurityY, 120, kRowHeight));
 
     m_cipherLabel = AddTabLabel(this, TextKey("Wireless_AutoType"), "cipherLabel", Label(kPanelY));
-    const cipher_buttons ciphers = AddCipherButtons(this, kFieldX, kPanelY);
-    m_ciphers = ciphers.group;
-    m_aes = ciphers.aes;
-    m_tkip = ciphers.tkip;
-    m_tkipAndAes = ciphers.tkipAndAes;
+    m_ciphers = AddCipherButtons(this, kFieldX, kPanelY);
 
     m_keyLabel = AddTabLabel(this, TextKey("Wireless_Key"), "keyLabel", Label(kPanelY + kRowPitch));
     m_key = AddTabField(this, "keyField", UnitsRect(kFieldX, kPanelY + kRowPitch, kTabRight - kFieldX, kRowHeight),
@@ -162,7 +158,7 @@ void CWirelessSetDlg::CreateSecurityControls()
 
 QRadioButton* CWirelessSetDlg::CipherButton(int cipher) const
 {
-    return qobject_cast<QRadioButton*>(m_ciphers->button(cipher));
+    return qobject_cast<QRadioButton*>(m_ciphers.group->button(cipher));
 }
 
 void CWirelessSetDlg::ShowLists(const wireless_refill& refill)
@@ -198,30 +194,22 @@ void CWirelessSetDlg::ShowSecurityView(const security_view& view)
 {
     m_securityView = view;
     const bool open = WirelessEnabling(m_device).inputs;
-    for (QWidget* control : std::initializer_list<QWidget*>{m_cipherLabel, m_aes, m_tkip, m_tkipAndAes, m_keyLabel,
-                                                            m_key, m_intervalLabel, m_interval})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_cipherLabel, m_ciphers.aes, m_ciphers.tkip, m_ciphers.tkipAndAes, m_keyLabel,
+                                         m_key, m_intervalLabel, m_interval})
         control->setVisible(view.pskShown);
-    for (QWidget* input : std::initializer_list<QWidget*>{m_aes, m_tkip, m_key, m_interval})
+    for (QWidget* input : std::initializer_list<QWidget*>{m_ciphers.aes, m_ciphers.tkip, m_key, m_interval})
         input->setEnabled(view.pskEnabled && open);
-    m_tkipAndAes->setEnabled(view.bothCiphersEnabled && open);
+    m_ciphers.tkipAndAes->setEnabled(view.bothCiphersEnabled && open);
     m_wep->setVisible(view.wepShown);
     m_wep->EnableAll(open);
     m_wpa->setVisible(view.radiusShown);
     m_wpa->EnableAll(open);
 }
 
-void CWirelessSetDlg::ShowCipher(std::optional<int> cipher)
-{
-    m_ciphers->setExclusive(false);
-    for (QAbstractButton* button : m_ciphers->buttons())
-        button->setChecked(cipher && m_ciphers->id(button) == *cipher);
-    m_ciphers->setExclusive(true);
-}
-
 void CWirelessSetDlg::ReadSecurity(wireless_security_input& security) const
 {
-    const int checked = m_ciphers->checkedId();
-    security.psk_cipher = checked >= 0 ? std::optional<int>(checked) : std::nullopt;
+    security.psk_cipher = CheckedCipher(m_ciphers);
     security.psk_key = m_key->text().toStdU16String();
     security.psk_interval = m_interval->text().toStdU16String();
     m_wep->Read(security);
@@ -294,7 +282,7 @@ void CWirelessSetDlg::OnSecureModeChosen()
     ReadSecurity(m_input.security);
     m_input.security.mode = mode;
     const std::optional<security_view> view = ShowSecurityForMode(*mode, m_input.security);
-    ShowCipher(m_input.security.psk_cipher);
+    ShowCipher(m_ciphers, m_input.security.psk_cipher);
     if (view)
         ShowSecurityView(*view);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pages/config_tab_dlg.h"
+#include "pages/tab_controls.h"
 #include "protocol/config_info.h"
 #include "requests/wireless_settings.h"
 
@@ -11,7 +12,6 @@ class CEditField;
 class CStaticText;
 class CWepDlg;
 class CWpaDlg;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
@@ -53,7 +53,6 @@ private:
     void ShowLists(const wireless_refill& refill);
     void ApplyEnabling();
     void ShowSecurityView(const security_view& view);
-    void ShowCipher(std::optional<int> cipher);
     void ReadSecurity(wireless_security_input& security) const;
 
     void OnNetworkModeChosen();
@@ -83,10 +82,7 @@ private:
 
     QComboBox* m_secureMode = nullptr;
     CStaticText* m_cipherLabel = nullptr;
-    QButtonGroup* m_ciphers = nullptr;
-    QRadioButton* m_aes = nullptr;
-    QRadioButton* m_tkip = nullptr;
-    QRadioButton* m_tkipAndAes = nullptr;
+    cipher_buttons m_ciphers{};
     CStaticText* m_keyLabel = nullptr;
     CEditField* m_key = nullptr;
     CStaticText* m_intervalLabel = nullptr;
