@@ -3,8 +3,7 @@
 // check (bridge_settings); the page only hands over what its fields hold.
 #pragma once
 
-#include <array>
-
+#include "pages/ip_address_rows.h"
 #include "protocol/bridge_info.h"
 #include "protocol/config_info.h"
 #include "requests/ip_settings.h"
@@ -37,5 +36,5 @@ public:
     CIpAddressField* Address(AddressField field) const { return m_addresses.at(field); }
 
 private:
-    std::array<CIpAddressField*, 5> m_addresses{};
+    ip_address_fields m_addresses{};
 };

@@ -3,9 +3,8 @@
 // (CollectIpTab); the tab only hands over what the fields hold.
 #pragma once
 
-#include <array>
-
 #include "pages/config_tab_dlg.h"
+#include "pages/ip_address_rows.h"
 #include "protocol/config_info.h"
 #include "requests/ip_settings.h"
 
@@ -38,6 +37,6 @@ public:
     CEditField* NameField() const { return m_name; }
 
 private:
-    std::array<CIpAddressField*, 5> m_addresses{};
+    ip_address_fields m_addresses{};
     CEditField* m_name = nullptr;
 };
