@@ -6,12 +6,12 @@
 
 #include "app/device_link.h"
 #include "app/upgrade_server_control.h"
+#include "cli/change_wait.h"
 #include "cli/cli_commands.h"
 #include "cli/device_results.h"
 #include "cli/device_search.h"
 #include "cli/restart_watch.h"
 #include "link/transmit_manage.h"
-#include "protocol/address_text.h"
 #include "protocol/device_status.h"
 #include "protocol/message_types.h"
 #include "requests/upgrade_batches.h"
@@ -212,7 +212,7 @@ private:
         const bool stored = FindStoredDevice(m_context.store, mac, record);
         if (stored)
         {
-            device.row.ip = IpBytesToText(record.config.ip);
+            device.row.ip = StoredAddressOf(record);
             device.lastStatus = record.ap_status;
             device.version = record.config.version.Str();
         }
@@ -341,12 +341,8 @@ int RunUpgrade(cli_context& context, const CliOptions& options)
         device_upgrade& device = devices.emplace_back();
         device.row.mac = mac;
         ap_info_stu record;
-        if (!FindStoredDevice(context.store, mac, record))
-        {
-            Decide(device, DeviceResult::NotFound, "did not report its configuration");
+        if (!StartDeviceRow(context.store, device.row, device.decided, record))
             continue;
-        }
-        device.row.ip = IpBytesToText(record.config.ip);
         found.push_back({device.row.ip, mac, int{record.ap_type}});
     }
     const int model = options.model.value_or(found.empty() ? 0 : found.front().apType);
