@@ -11,6 +11,7 @@
 #include "common/test_lan.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/sim_state.h"
 #include "link/transmit_manage.h"
 #include "store/sql_management.h"
 #include "support/log.h"
@@ -73,8 +74,7 @@ int main(int argc, char* argv[])
     }
     CLanProcess sim = lan.Start("dev1", {FIELDMATE_BINARY_DIR "/fieldmate-sim", "--count", std::to_string(count),
                                          "--heartbeat-interval", std::to_string(kHeartbeatSeconds)});
-    if (!WaitFor([&sim] { return sim.Output().find("devices on eth0") != std::string::npos; },
-                 std::chrono::seconds(30)))
+    if (!SimReady(sim, std::chrono::seconds(30)))
     {
         std::printf("heartbeat: the simulator did not start: %s\n", sim.Output().c_str());
         return 1;

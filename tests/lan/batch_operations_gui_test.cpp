@@ -50,12 +50,6 @@ int StoredRows(CGridModel* model)
     return stored;
 }
 
-void Click(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
 void TickEveryRow(CStatusDlg* page)
 {
     CGridModel* model = page->Grid()->Model();
@@ -79,8 +73,7 @@ TEST(BatchOperationsLan, ThreeDevicesAreAddressedAcrossABoundaryAndListedThereWh
     CLanProcess sim =
         lan.Start("dev1", {kSim, "--count", std::to_string(kDevices), "--models", "1,4,6", "--heartbeat-interval", "2",
                            "--change-report", "-1", "--state", state, "--control", control});
-    ASSERT_TRUE(WaitFor([&] { return sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-        << sim.Output();
+    ASSERT_TRUE(SimReady(sim)) << sim.Output();
 
     // Everything from here on, the engine's sockets and threads included, lives in the tool host.
     const CWindowLanStart start(lan, program);

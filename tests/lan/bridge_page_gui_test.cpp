@@ -19,6 +19,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/sim_state.h"
 #include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
@@ -46,32 +47,10 @@ using namespace std::chrono_literals;
 const std::string kSim = FIELDMATE_BINARY_DIR "/fieldmate-sim";
 constexpr int kDevices = 10;
 
-nlohmann::json SimDevices(CTestLan& lan, const std::string& control, const std::string& state)
-{
-    if (lan.Run("", {kSim, "control", control, "dump"}) != 0)
-        return {};
-    std::ifstream file(state);
-    const nlohmann::json devices = nlohmann::json::parse(file, nullptr, false);
-    return devices.is_array() ? devices : nlohmann::json{};
-}
-
-void Click(QWidget* widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
 void ClickCell(CGridView* grid, int row, int column)
 {
     const QRect cell = grid->visualRect(grid->model()->index(row, column));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-int RowWith(CGridView* grid, int column, const QString& text)
-{
-    for (int row = 0; row < grid->Model()->RowCount(); ++row)
-        if (grid->Model()->CellText(row, column) == text)
-            return row;
-    return -1;
 }
 
 } // namespace
@@ -87,10 +66,9 @@ TEST(BridgePageLan, AStationIsBridgedThroughTheWizardToAnAccessPointItSurveyed)
     const std::string control = program.Path() + "sim.ctl";
     CLanProcess sim =
         lan.Start("dev1", {kSim, "--count", std::to_string(kDevices), "--state", state, "--control", control});
-    ASSERT_TRUE(WaitFor([&] { return sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-        << sim.Output();
+    ASSERT_TRUE(SimReady(sim)) << sim.Output();
     std::string station;
-    for (const nlohmann::json& device : SimDevices(lan, control, state))
+    for (const nlohmann::json& device : DumpSimState(lan, control, state))
         if (device.at("work_mode") == 2 && station.empty())
             station = device.at("mac");
     ASSERT_FALSE(station.empty());
@@ -107,7 +85,7 @@ TEST(BridgePageLan, AStationIsBridgedThroughTheWizardToAnAccessPointItSurveyed)
         auto* page = dynamic_cast<CBridgeDlg*>(window.ChildDlg()->Page(kPageBridge));
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->Grid()->Model()->RowCount() == kDevices; }, 5000));
-        const int stationRow = RowWith(page->Grid(), kBridgeColumnMac, QString::fromStdString(station));
+        const int stationRow = RowWith(page->Grid()->Model(), kBridgeColumnMac, QString::fromStdString(station));
         ASSERT_GE(stationRow, 0);
         ClickCell(page->Grid(), stationRow, kBridgeColumnOperate);
         CBridgeConfigDlg* wizard = page->Wizard();
@@ -149,14 +127,14 @@ TEST(BridgePageLan, AStationIsBridgedThroughTheWizardToAnAccessPointItSurveyed)
         EXPECT_TRUE(QTest::qWaitFor(
             [&]
             {
-                const int row = RowWith(page->Grid(), kBridgeColumnMac, QString::fromStdString(station));
+                const int row = RowWith(page->Grid()->Model(), kBridgeColumnMac, QString::fromStdString(station));
                 return row >= 0 && page->Grid()->Model()->CellText(row, kBridgeColumnStatus) == success;
             },
             10000));
         std::vector<config_otherwl_basic> surveyRows;
         store.QuerySurveyList(0, true, surveyRows);
         EXPECT_TRUE(surveyRows.empty()) << "the wizard empties the survey table when it closes";
-        for (const nlohmann::json& device : SimDevices(lan, control, state))
+        for (const nlohmann::json& device : DumpSimState(lan, control, state))
             if (device.at("mac") == station)
             {
                 EXPECT_EQ(device.at("requests").value(std::to_string(kMsgBridgeSet), 0), 1);

@@ -16,6 +16,7 @@
 #include "common/temp_dir.h"
 #include "common/test_lan.h"
 #include "common/wait_for.h"
+#include "lan/sim_state.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -47,8 +48,7 @@ protected:
         std::vector<std::string> command = {kSim, "--state", m_state, "--control", m_control};
         command.insert(command.end(), arguments.begin(), arguments.end());
         m_sim = m_lan->Start("dev1", command);
-        ASSERT_TRUE(WaitFor([this] { return m_sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-            << m_sim.Output();
+        ASSERT_TRUE(SimReady(m_sim)) << m_sim.Output();
     }
 
     std::vector<std::string> Cli(std::vector<std::string> arguments)

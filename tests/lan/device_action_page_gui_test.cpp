@@ -21,6 +21,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/sim_state.h"
 #include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
@@ -45,42 +46,13 @@ constexpr int kDevices = 3;
 // The wait window's minute, its searches and the refresh after it, with room to spare.
 constexpr int kWaitAndRefreshMs = 75000;
 
-nlohmann::json SimDevices(CTestLan& lan, const std::string& control, const std::string& state)
-{
-    if (lan.Run("", {kSim, "control", control, "dump"}) != 0)
-        return {};
-    std::ifstream file(state);
-    const nlohmann::json devices = nlohmann::json::parse(file, nullptr, false);
-    return devices.is_array() ? devices : nlohmann::json{};
-}
-
-nlohmann::json SimDevice(CTestLan& lan, const std::string& control, const std::string& state, const std::string& mac)
-{
-    for (const nlohmann::json& device : SimDevices(lan, control, state))
-        if (device.at("mac") == mac)
-            return device;
-    return {};
-}
-
-void Click(QWidget* widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
 class CActionPageView
 {
 public:
     explicit CActionPageView(CDeviceActionDlg* page) : m_page(page) {}
 
     CGridModel* Model() const { return m_page->Grid()->Model(); }
-    int RowOf(const QString& mac) const
-    {
-        const int column = m_page->ColumnOf(ActionColumn::Mac);
-        for (int row = 0; row < Model()->RowCount(); ++row)
-            if (Model()->CellText(row, column) == mac)
-                return row;
-        return -1;
-    }
+    int RowOf(const QString& mac) const { return RowWith(Model(), m_page->ColumnOf(ActionColumn::Mac), mac); }
     QString Cell(const QString& mac, ActionColumn content) const
     {
         const int row = RowOf(mac);
@@ -118,8 +90,7 @@ TEST(DeviceActionPageLan, RebootedDevicesComeBackAndARestoredOneGetsItsFactoryNa
     const std::string control = program.Path() + "sim.ctl";
     CLanProcess sim = lan.Start("dev1", {kSim, "--count", std::to_string(kDevices), "--heartbeat-interval", "2",
                                          "--reboot-silence", "20", "--state", state, "--control", control});
-    ASSERT_TRUE(WaitFor([&] { return sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-        << sim.Output();
+    ASSERT_TRUE(SimReady(sim)) << sim.Output();
 
     // Everything from here on, the engine's sockets and threads included, lives in the tool host.
     const CWindowLanStart start(lan, program);
@@ -150,7 +121,7 @@ TEST(DeviceActionPageLan, RebootedDevicesComeBackAndARestoredOneGetsItsFactoryNa
         ASSERT_TRUE(QTest::qWaitFor([&] { return reboot->WaitWindow() == nullptr; }, kWaitAndRefreshMs));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return rebootView.Model()->RowCount() == kDevices && rebootView.AllShow(online); }, 5000));
-        for (const nlohmann::json& device : SimDevices(lan, control, state))
+        for (const nlohmann::json& device : DumpSimState(lan, control, state))
         {
             const std::string mac = device.at("mac");
             EXPECT_EQ(device.at("requests").value("9", 0), 1) << mac;
@@ -160,7 +131,7 @@ TEST(DeviceActionPageLan, RebootedDevicesComeBackAndARestoredOneGetsItsFactoryNa
 
         // Restore: a device renamed since it was made gets its factory name back.
         const QString mac = "02:46:4d:00:00:02";
-        const std::string factoryName = SimDevice(lan, control, state, mac.toStdString()).value("name", "");
+        const std::string factoryName = DumpSimDevice(lan, control, state, mac.toStdString()).value("name", "");
         ASSERT_FALSE(factoryName.empty());
         const ap_text_field<32> renamed = DeviceNameRequest("renamed-roof");
         ASSERT_TRUE(ProgramDeviceLink().SendPacketMutilcast("10.77.1.2", kMsgDeviceName, &renamed, sizeof(renamed),
@@ -193,7 +164,7 @@ TEST(DeviceActionPageLan, RebootedDevicesComeBackAndARestoredOneGetsItsFactoryNa
             },
             5000));
         EXPECT_EQ(restoreView.Model()->RowCount(), kDevices);
-        const nlohmann::json restored = SimDevice(lan, control, state, mac.toStdString());
+        const nlohmann::json restored = DumpSimDevice(lan, control, state, mac.toStdString());
         EXPECT_EQ(restored.value("name", ""), factoryName);
         EXPECT_EQ(restored.at("requests").value("10", 0), 1);
     }

@@ -10,6 +10,7 @@
 #include "common/test_lan.h"
 #include "common/wait_for.h"
 #include "engine_lan_support.h"
+#include "lan/sim_state.h"
 #include "link/transmit_manage.h"
 #include "store/sql_management.h"
 #include "support/log.h"
@@ -50,7 +51,7 @@ protected:
                                             m_program.Path() + "sim.ctl"};
         command.insert(command.end(), simArguments.begin(), simArguments.end());
         m_sim = m_lan->Start("dev1", command);
-        ASSERT_TRUE(WaitFor([this] { return m_sim.Output().find("devices on eth0") != std::string::npos; }, 20s));
+        ASSERT_TRUE(SimReady(m_sim));
         m_tool = std::make_unique<CNamespaceScope>(m_lan->Namespace("tool"));
         ASSERT_TRUE(m_tool->Entered()); // never an engine outside the LAN
         m_engine =

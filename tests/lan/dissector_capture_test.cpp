@@ -17,6 +17,7 @@
 #include "common/test_lan.h"
 #include "common/tshark_run.h"
 #include "common/wait_for.h"
+#include "lan/sim_state.h"
 #include "protocol/address_text.h"
 #include "protocol/config_info.h"
 #include "protocol/message_types.h"
@@ -105,8 +106,7 @@ TEST_F(DissectorCapture, DiscoveryHeartbeatsSettingsAndSurveyAreDecodedByName)
     const std::string state = m_program.Path() + "sim.json";
     CLanProcess sim = lan.Start("dev1", {kSim, "--count", "3", "--models", "14,10,1", "--heartbeat-interval", "0.5",
                                          "--survey-aps", "5", "--state", state});
-    ASSERT_TRUE(WaitFor([&sim] { return sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-        << sim.Output();
+    ASSERT_TRUE(SimReady(sim)) << sim.Output();
 
     // The capture runs on the tool host's own interface inside its namespace, as root throughout so that
     // it can write into the test's folder.

@@ -245,8 +245,7 @@ TEST(EngineFlood, MalformedAndUnaskedDatagramsLeaveTheStoredDevicesAsTheirDevice
     const std::string control = program.Path() + "sim.ctl";
     CLanProcess sim =
         lan.Start("dev1", {kSim, "--count", std::to_string(kDevices), "--state", state, "--control", control});
-    ASSERT_TRUE(WaitFor([&] { return sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-        << sim.Output();
+    ASSERT_TRUE(SimReady(sim)) << sim.Output();
 
     CNamespaceScope tool(lan.Namespace("tool"));
     ASSERT_TRUE(tool.Entered());

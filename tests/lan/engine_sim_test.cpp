@@ -9,6 +9,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/sim_state.h"
 #include "link/transmit_manage.h"
 #include "store/sql_management.h"
 #include "support/log.h"
@@ -48,8 +49,7 @@ TEST(EngineSim, FiftyDevicesAreFoundStoredAndReleasedAtShutdown)
     const std::string control = program.Path() + "sim.ctl";
     CLanProcess sim =
         lan.Start("dev1", {kSim, "--count", std::to_string(kDevices), "--state", state, "--control", control});
-    ASSERT_TRUE(WaitFor([&] { return sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-        << sim.Output();
+    ASSERT_TRUE(SimReady(sim)) << sim.Output();
 
     {
         CNamespaceScope tool(lan.Namespace("tool"));

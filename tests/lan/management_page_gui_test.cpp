@@ -43,24 +43,6 @@ using namespace std::chrono_literals;
 const std::string kSim = FIELDMATE_BINARY_DIR "/fieldmate-sim";
 constexpr int kDevices = 3;
 
-nlohmann::json SimDevice(CTestLan& lan, const std::string& control, const std::string& state, const std::string& mac)
-{
-    return SimDeviceOf(DumpSimState(lan, control, state), mac);
-}
-
-int RowOfMac(CGridModel* model, int macColumn, const QString& mac)
-{
-    for (int row = 0; row < model->RowCount(); ++row)
-        if (model->CellText(row, macColumn) == mac)
-            return row;
-    return -1;
-}
-
-void Click(QWidget* widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
 } // namespace
 
 TEST(ManagementPageLan, TheDialogRenamesAndMovesADeviceThatIsThenListedAtItsNewAddress)
@@ -74,8 +56,7 @@ TEST(ManagementPageLan, TheDialogRenamesAndMovesADeviceThatIsThenListedAtItsNewA
     const std::string control = program.Path() + "sim.ctl";
     CLanProcess sim = lan.Start("dev1", {kSim, "--count", std::to_string(kDevices), "--heartbeat-interval", "2",
                                          "--change-report", "-1", "--state", state, "--control", control});
-    ASSERT_TRUE(WaitFor([&] { return sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-        << sim.Output();
+    ASSERT_TRUE(SimReady(sim)) << sim.Output();
 
     // Everything from here on, the engine's sockets and threads included, lives in the tool host.
     const CWindowLanStart start(lan, program);
@@ -92,7 +73,7 @@ TEST(ManagementPageLan, TheDialogRenamesAndMovesADeviceThatIsThenListedAtItsNewA
         ASSERT_TRUE(QTest::qWaitFor([&] { return model->RowCount() == kDevices; }, 5000));
 
         const QString mac = "02:46:4d:00:00:02";
-        const int row = RowOfMac(model, kManagementColumnMac, mac);
+        const int row = RowWith(model, kManagementColumnMac, mac);
         ASSERT_GE(row, 0);
         ASSERT_EQ(model->CellText(row, kManagementColumnIp), QString("10.77.1.2"));
         QTest::mouseClick(page->Grid()->viewport(), Qt::LeftButton, {},
@@ -112,7 +93,7 @@ TEST(ManagementPageLan, TheDialogRenamesAndMovesADeviceThatIsThenListedAtItsNewA
 
         // The wait window runs its 15 seconds and its searches, then the dialog closes.
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->ConfigDialog() == nullptr; }, 25000));
-        const nlohmann::json device = SimDevice(lan, control, state, mac.toStdString());
+        const nlohmann::json device = DumpSimDevice(lan, control, state, mac.toStdString());
         EXPECT_EQ(device.value("ip", ""), "10.77.7.7");
         EXPECT_EQ(device.value("name", ""), newName.toStdString());
 
@@ -120,7 +101,7 @@ TEST(ManagementPageLan, TheDialogRenamesAndMovesADeviceThatIsThenListedAtItsNewA
         ASSERT_TRUE(QTest::qWaitFor(
             [&]
             {
-                const int moved = RowOfMac(model, kManagementColumnMac, mac);
+                const int moved = RowWith(model, kManagementColumnMac, mac);
                 return moved >= 0 && model->CellText(moved, kManagementColumnIp) == "10.77.7.7" &&
                        model->CellText(moved, kManagementColumnLocation) == newName;
             },

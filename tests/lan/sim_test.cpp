@@ -13,6 +13,7 @@
 #include "common/netns_socket.h"
 #include "common/test_lan.h"
 #include "common/wait_for.h"
+#include "lan/sim_state.h"
 #include "protocol/device_protocol.h"
 #include "protocol/model_table.h"
 #include "requests/bridge_settings.h"
@@ -63,8 +64,7 @@ protected:
         std::vector<std::string> command = {kSim, "--control", m_control, "--log", m_log};
         command.insert(command.end(), arguments.begin(), arguments.end());
         m_sim = m_lan->Start("dev1", command);
-        ASSERT_TRUE(WaitFor([this] { return m_sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-            << m_sim.Output();
+        ASSERT_TRUE(SimReady(m_sim)) << m_sim.Output();
         const std::string tool = m_lan->Namespace("tool");
         m_discover = std::make_unique<CNetnsSocket>(tool, kTool, kDiscoverBroadcastPort);
         m_reports = std::make_unique<CNetnsSocket>(tool, "0.0.0.0", kDiscoverReportPort);

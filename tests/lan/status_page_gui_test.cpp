@@ -48,14 +48,6 @@ long UpTimeSeconds(const QString& text)
     return days * 86400 + parts[0].toLong() * 3600 + parts[1].toLong() * 60 + parts[2].toLong();
 }
 
-int RowOfMac(CGridModel* model, const QString& mac)
-{
-    for (int row = 0; row < model->RowCount(); ++row)
-        if (model->CellText(row, kStatusColumnMac) == mac)
-            return row;
-    return -1;
-}
-
 int StoredRows(CGridModel* model)
 {
     int stored = 0;
@@ -77,8 +69,7 @@ TEST(StatusPageLan, SearchShowsEverySimulatedDeviceAndARenameShowsOnceTheDeviceR
     const std::string control = program.Path() + "sim.ctl";
     CLanProcess sim = lan.Start("dev1", {kSim, "--count", std::to_string(kDevices), "--heartbeat-interval", "2",
                                          "--state", state, "--control", control});
-    ASSERT_TRUE(WaitFor([&] { return sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-        << sim.Output();
+    ASSERT_TRUE(SimReady(sim)) << sim.Output();
 
     // Everything from here on, the engine's sockets and threads included, lives in the tool host.
     const CWindowLanStart start(lan, program);
@@ -111,7 +102,7 @@ TEST(StatusPageLan, SearchShowsEverySimulatedDeviceAndARenameShowsOnceTheDeviceR
         {
             const QString mac = QString::fromStdString(device.at("mac"));
             SCOPED_TRACE(mac.toStdString());
-            const int row = RowOfMac(model, mac);
+            const int row = RowWith(model, kStatusColumnMac, mac);
             ASSERT_GE(row, 0);
             EXPECT_EQ(model->CellText(row, kStatusColumnLocation),
                       QString::fromStdString(device.at("name").get<std::string>()));
@@ -156,7 +147,7 @@ TEST(StatusPageLan, SearchShowsEverySimulatedDeviceAndARenameShowsOnceTheDeviceR
         ASSERT_TRUE(QTest::qWaitFor(
             [&]
             {
-                const int row = RowOfMac(model, mac);
+                const int row = RowWith(model, kStatusColumnMac, mac);
                 return row >= 0 && model->CellText(row, kStatusColumnLocation) == newName;
             },
             10000));

@@ -22,6 +22,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/sim_state.h"
 #include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
@@ -46,20 +47,6 @@ constexpr int kDevices = 3;
 // The transfer phase ends a tick after the batch settles; the upgrade phase runs its 130 s.
 constexpr int kTransferMs = 40000;
 constexpr int kUpgradePhaseAndRefreshMs = 150000;
-
-nlohmann::json SimDevices(CTestLan& lan, const std::string& control, const std::string& state)
-{
-    if (lan.Run("", {kSim, "control", control, "dump"}) != 0)
-        return {};
-    std::ifstream file(state);
-    const nlohmann::json devices = nlohmann::json::parse(file, nullptr, false);
-    return devices.is_array() ? devices : nlohmann::json{};
-}
-
-void Click(QWidget* widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
 
 // The window as the installer sees it, kept beside the other screenshots.
 void SaveShot(QWidget* window, const QString& name)
@@ -92,8 +79,7 @@ TEST(UpgradePageLan, ThreeDevicesAreUpgradedThroughTheWindowAndTheServerIsGoneAf
     CLanProcess sim =
         lan.Start("dev1", {kSim, "--count", std::to_string(kDevices), "--models", "263", "--heartbeat-interval", "2",
                            "--flash-seconds", "3", "--reboot-silence", "10", "--state", state, "--control", control});
-    ASSERT_TRUE(WaitFor([&] { return sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-        << sim.Output();
+    ASSERT_TRUE(SimReady(sim)) << sim.Output();
 
     // Everything from here on, the engine and the file server it starts included, lives in the tool host.
     const CWindowLanStart start(lan, program);
@@ -163,7 +149,7 @@ TEST(UpgradePageLan, ThreeDevicesAreUpgradedThroughTheWindowAndTheServerIsGoneAf
             },
             20000));
         SaveShot(&window, "upgrade_lan_after");
-        for (const nlohmann::json& device : SimDevices(lan, control, state))
+        for (const nlohmann::json& device : DumpSimState(lan, control, state))
         {
             const std::string mac = device.at("mac");
             EXPECT_EQ(device.value("version", ""), "V5.9.1") << mac;

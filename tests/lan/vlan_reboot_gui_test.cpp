@@ -45,24 +45,6 @@ using namespace std::chrono_literals;
 const std::string kSim = FIELDMATE_BINARY_DIR "/fieldmate-sim";
 constexpr int kDevices = 6;
 
-nlohmann::json SimDevice(CTestLan& lan, const std::string& control, const std::string& state, const std::string& mac)
-{
-    return SimDeviceOf(DumpSimState(lan, control, state), mac);
-}
-
-int RowOfMac(CGridModel* model, int macColumn, const QString& mac)
-{
-    for (int row = 0; row < model->RowCount(); ++row)
-        if (model->CellText(row, macColumn) == mac)
-            return row;
-    return -1;
-}
-
-void Click(QWidget* widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
 void Toggle(QCheckBox* box)
 {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
@@ -82,8 +64,7 @@ TEST(VlanRebootLan, OneSaveMovesADeviceAndSetsItsVlanAndWeeklyReboot)
     CLanProcess sim =
         lan.Start("dev1", {kSim, "--count", std::to_string(kDevices), "--models", "10", "--heartbeat-interval", "2",
                            "--change-report", "-1", "--state", state, "--control", control});
-    ASSERT_TRUE(WaitFor([&] { return sim.Output().find("devices on eth0") != std::string::npos; }, 20s))
-        << sim.Output();
+    ASSERT_TRUE(SimReady(sim)) << sim.Output();
 
     // A port-rich device may change its VLAN only as an access point.
     std::string macText;
@@ -111,7 +92,7 @@ TEST(VlanRebootLan, OneSaveMovesADeviceAndSetsItsVlanAndWeeklyReboot)
         ASSERT_TRUE(QTest::qWaitFor([&] { return model->RowCount() == kDevices; }, 5000));
 
         const QString mac = QString::fromStdString(macText);
-        const int row = RowOfMac(model, kManagementColumnMac, mac);
+        const int row = RowWith(model, kManagementColumnMac, mac);
         ASSERT_GE(row, 0);
         QTest::mouseClick(page->Grid()->viewport(), Qt::LeftButton, {},
                           page->Grid()->visualRect(model->index(row, kManagementColumnOperate)).center());
@@ -153,11 +134,11 @@ TEST(VlanRebootLan, OneSaveMovesADeviceAndSetsItsVlanAndWeeklyReboot)
         // The device answers every request and reports from its new address; the installer need
         // not sit out the whole minute.
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return SimDevice(lan, control, state, macText).value("ip", "") == "10.77.7.8"; }, 15000));
+            [&] { return DumpSimDevice(lan, control, state, macText).value("ip", "") == "10.77.7.8"; }, 15000));
         Click(wait->findChild<CPictureButton*>("closeButton"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->ConfigDialog() == nullptr; }, 5000));
 
-        const nlohmann::json device = SimDevice(lan, control, state, macText);
+        const nlohmann::json device = DumpSimDevice(lan, control, state, macText);
         EXPECT_EQ(device.value("vlan_en", 0), 1);
         EXPECT_EQ(device.value("vlan_pvid", 0), 7);
         EXPECT_EQ(device.value("vlan_id", 0), 8);
@@ -175,7 +156,7 @@ TEST(VlanRebootLan, OneSaveMovesADeviceAndSetsItsVlanAndWeeklyReboot)
         ASSERT_TRUE(QTest::qWaitFor(
             [&]
             {
-                const int moved = RowOfMac(model, kManagementColumnMac, mac);
+                const int moved = RowWith(model, kManagementColumnMac, mac);
                 return moved >= 0 && model->CellText(moved, kManagementColumnIp) == "10.77.7.8";
             },
             15000));

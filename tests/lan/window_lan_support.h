@@ -99,3 +99,19 @@ inline testing::AssertionResult ShowAndSearch(CApplicationDlg& window, int count
                << "listed " << status->Grid()->Model()->RowCount() << " of " << count << " devices";
     return testing::AssertionSuccess();
 }
+
+// A left click on the widget, which must be there.
+inline void Click(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// The first row whose cell in the column shows the text; -1 when none does.
+inline int RowWith(const CGridModel* model, int column, const QString& text)
+{
+    for (int row = 0; row < model->RowCount(); ++row)
+        if (model->CellText(row, column) == text)
+            return row;
+    return -1;
+}

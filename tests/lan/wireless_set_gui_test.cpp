@@ -19,6 +19,7 @@
 #include "common/temp_dir.h"
 #include "common/wait_for.h"
 #include "lan/engine_lan_support.h"
+#include "lan/sim_state.h"
 #include "lan/window_lan_support.h"
 #include "link/local_adapter_library.h"
 #include "link/transmit_manage.h"
@@ -69,19 +70,6 @@ std::map<std::string, std::string> WirelessPayloads(const std::string& log)
     return payloads;
 }
 
-void Click(QWidget* widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-int RowOfMac(CGridModel* model, const QString& mac)
-{
-    for (int row = 0; row < model->RowCount(); ++row)
-        if (model->CellText(row, kManagementColumnMac) == mac)
-            return row;
-    return -1;
-}
-
 class CSimRun
 {
 public:
@@ -91,7 +79,7 @@ public:
     {
         m_process = lan.Start("dev1", {kSim, "--count", std::to_string(kDevices), "--models", kModels, "--state",
                                        m_state, "--control", m_control, "--log", m_log});
-        m_up = WaitFor([this] { return m_process.Output().find("devices on eth0") != std::string::npos; }, 20s);
+        m_up = SimReady(m_process);
     }
 
     bool Up() const { return m_up; }
@@ -188,7 +176,7 @@ TEST(WirelessLan, SetAndTheDialogSendTheSameWirelessRequestOnEachBand)
 
         for (const target& device : targets)
         {
-            const int row = RowOfMac(model, QString::fromStdString(device.mac));
+            const int row = RowWith(model, kManagementColumnMac, QString::fromStdString(device.mac));
             ASSERT_GE(row, 0) << device.mac;
             QTest::mouseClick(page->Grid()->viewport(), Qt::LeftButton, {},
                               page->Grid()->visualRect(model->index(row, kManagementColumnOperate)).center());
